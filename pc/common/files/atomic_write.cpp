@@ -1,0 +1,154 @@
+#include "common/files/atomic_write.hpp"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <string>
+
+namespace zumi {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::unexpected<std::error_code> last_error() {
+    return std::unexpected(std::error_code(errno, std::generic_category()));
+}
+
+std::unexpected<std::error_code> error(std::errc code) {
+    return std::unexpected(std::make_error_code(code));
+}
+
+// The target's folder, created when missing; a secrets folder is made private.
+std::expected<void, std::error_code> prepare_folder(const fs::path& folder, FileAccess access) {
+    std::error_code ec;
+    if (access == FileAccess::ordinary) {
+        fs::create_directories(folder, ec);
+        if (ec) return std::unexpected(ec);
+        return {};
+    }
+    if (folder.has_parent_path() && folder.parent_path() != folder) {
+        fs::create_directories(folder.parent_path(), ec);
+        if (ec) return std::unexpected(ec);
+    }
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return last_error();
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) return last_error();
+    if (!S_ISDIR(info.st_mode)) return error(std::errc::not_a_directory);
+    if ((info.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0) return last_error();
+    return {};
+}
+
+std::string random_suffix() {
+    std::array<std::uint8_t, 8> bytes{};
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        ssize_t got = ::getrandom(bytes.data() + filled, bytes.size() - filled, 0);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;  // practically never; the exclusive create still guards uniqueness
+        filled += static_cast<std::size_t>(got);
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string text;
+    for (std::uint8_t byte : bytes) {
+        text += kHex[byte >> 4];
+        text += kHex[byte & 0xf];
+    }
+    return text;
+}
+
+struct TempFile {
+    int fd = -1;
+    fs::path path;
+};
+
+// A new, uniquely named file next to the target, created exclusively.
+std::expected<TempFile, std::error_code> create_temp_file(const fs::path& target,
+                                                          FileAccess access) {
+    const mode_t mode = access == FileAccess::owner_only ? 0600 : 0666;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path path = target;
+        path.replace_filename("." + target.filename().string() + ".tmp-" + random_suffix());
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+        if (fd >= 0) return TempFile{fd, std::move(path)};
+        if (errno != EEXIST) return last_error();
+    }
+    return error(std::errc::file_exists);
+}
+
+std::expected<void, std::error_code> write_all(int fd, std::string_view contents) {
+    while (!contents.empty()) {
+        ssize_t written = ::write(fd, contents.data(), contents.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return last_error();
+        }
+        contents.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return {};
+}
+
+// Mirrors the read-only attribute of other systems: a file nobody may write is not replaced.
+std::expected<void, std::error_code> check_replaceable(const fs::path& target) {
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) != 0) {
+        if (errno == ENOENT) return {};
+        return last_error();
+    }
+    if (S_ISREG(info.st_mode) && (info.st_mode & 0222) == 0) {
+        return error(std::errc::permission_denied);
+    }
+    return {};
+}
+
+std::expected<void, std::error_code> fill_and_replace(TempFile& temp, const fs::path& target,
+                                                      std::string_view contents) {
+    if (auto written = write_all(temp.fd, contents); !written) return written;
+    if (::fsync(temp.fd) != 0) return last_error();
+    int fd = temp.fd;
+    temp.fd = -1;
+    if (::close(fd) != 0) return last_error();
+    if (auto replaceable = check_replaceable(target); !replaceable) return replaceable;
+    if (::rename(temp.path.c_str(), target.c_str()) != 0) return last_error();
+    return {};
+}
+
+// Makes the rename itself durable; the target is already in place, so a failure changes nothing.
+void sync_folder(const fs::path& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+std::expected<void, std::error_code> write_file_atomically(const fs::path& target,
+                                                           std::string_view contents,
+                                                           FileAccess access) {
+    const fs::path folder = target.parent_path();
+    if (folder.empty() || !target.has_filename()) return error(std::errc::invalid_argument);
+    if (auto prepared = prepare_folder(folder, access); !prepared) return prepared;
+    auto temp = create_temp_file(target, access);
+    if (!temp) return std::unexpected(temp.error());
+    auto result = fill_and_replace(*temp, target, contents);
+    if (!result) {
+        if (temp->fd >= 0) ::close(temp->fd);
+        ::unlink(temp->path.c_str());
+        return result;
+    }
+    sync_folder(folder);
+    return {};
+}
+
+std::expected<void, std::error_code> persist_settings_file(const std::optional<fs::path>& path,
+                                                           std::string_view contents) {
+    if (!path) return error(std::errc::no_such_file_or_directory);
+    return write_file_atomically(*path, contents);
+}
+
+}  // namespace zumi
