@@ -1,0 +1,7 @@
+import type { FakeShell } from '../support/fakeShell';
+
+declare global {
+  interface Window {
+    readonly __fakeShell: FakeShell;
+  }
+}

@@ -1,0 +1,81 @@
+import type { Browser } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { launchChromium, openPage, serveDist } from './harness';
+
+let browser: Browser;
+let server: Awaited<ReturnType<typeof serveDist>>;
+
+beforeAll(async () => {
+  server = await serveDist();
+  browser = await launchChromium();
+});
+afterAll(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const rgb = (hex: string) => {
+  const [r, g, b] = [1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16));
+  return `rgb(${r}, ${g}, ${b})`;
+};
+
+describe('page start-up', () => {
+  it('shows its frame in the theme colours and asks the shell for the API base', async () => {
+    const { context, page, blocked, errors } = await openPage(browser, server.origin, {
+      api_base: { result: 'http://127.0.0.1:1' },
+    });
+    await page.locator('#root header').waitFor();
+
+    const look = await page.evaluate(() => {
+      const style = (selector: string) => getComputedStyle(document.querySelector(selector)!);
+      return {
+        lang: document.documentElement.lang,
+        title: document.title,
+        body: style('body').backgroundColor,
+        text: style('body').color,
+        userSelect: style('body').userSelect,
+        bodyOverflow: style('body').overflow,
+        header: style('#root header').backgroundColor,
+        headerHeight: style('#root header').height,
+        footer: style('#root footer').backgroundColor,
+        footerHeight: style('#root footer').height,
+        mainOverflow: style('#root main').overflowY,
+        accent: style('html').getPropertyValue('--color-accent').trim(),
+        dragRegion: document.querySelector('#root header')!.hasAttribute('data-zumi-drag-region'),
+        frameHeight: document.querySelector('#root > div')!.getBoundingClientRect().height,
+      };
+    });
+    expect(look).toEqual({
+      lang: 'fr',
+      title: 'Zumi Store',
+      body: rgb('#07090f'),
+      text: rgb('#eef2f7'),
+      userSelect: 'none',
+      bodyOverflow: 'hidden',
+      header: rgb('#0b0d13'),
+      headerHeight: '56px',
+      footer: rgb('#0b0d13'),
+      footerHeight: '48px',
+      mainOverflow: 'auto',
+      accent: '#4c7dff',
+      dragRegion: true,
+      frameHeight: 900,
+    });
+
+    await expect
+      .poll(() => page.evaluate(() => window.__fakeShell.calls.map((call) => call.cmd)))
+      .toContain('api_base');
+    expect(blocked).toEqual([]);
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+
+  it('runs as a demonstration outside the shell, without errors', async () => {
+    const { context, page, blocked, errors } = await openPage(browser, server.origin, null);
+    await page.locator('#root header').waitFor();
+    expect(await page.evaluate(() => 'isInShell' in window || '__ZUMI_SHELL__' in window)).toBe(false);
+    expect(blocked).toEqual([]);
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+});
