@@ -1,0 +1,16 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace zumi {
+
+// The whole contents of a file; none when it is missing or cannot be read.
+std::optional<std::string> read_file_bytes(const std::filesystem::path& path);
+
+// The whole contents of a file as UTF-8 text; none when it is missing, cannot be read or is not
+// well-formed UTF-8.
+std::optional<std::string> read_utf8_file(const std::filesystem::path& path);
+
+}  // namespace zumi
