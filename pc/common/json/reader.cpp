@@ -105,16 +105,23 @@ float to_f32(double value) noexcept {
     return static_cast<float>(value);
 }
 
-bool read_f32(Reader& in, float& out) {
+bool read_f64(Reader& in, double& out) {
     switch (in.peek().kind) {
         case TokenKind::signed_integer:
         case TokenKind::unsigned_integer:
         case TokenKind::floating:
-            out = to_f32(in.next().number);
+            out = in.next().number;
             return true;
         default:
             return expect(in, TokenKind::floating);
     }
+}
+
+bool read_f32(Reader& in, float& out) {
+    double value = 0.0;
+    if (!read_f64(in, value)) return false;
+    out = to_f32(value);
+    return true;
 }
 
 bool read_uuid(Reader& in, Uuid& out) {

@@ -40,6 +40,7 @@ bool read_string(Reader& in, std::string& out);
 bool read_signed(Reader& in, std::int64_t& out, std::int64_t min, std::int64_t max);
 bool read_unsigned(Reader& in, std::uint64_t& out, std::uint64_t max);
 bool read_f32(Reader& in, float& out);
+bool read_f64(Reader& in, double& out);
 bool read_uuid(Reader& in, Uuid& out);
 // A text that must be one of `texts`; gives its index.
 bool read_text_choice(Reader& in, std::span<const std::string_view> texts, std::size_t& out);

@@ -15,11 +15,13 @@
 // One bad value fails the whole record, its enclosing records and arrays.
 //
 // Member kinds: bool; integers of any width (a JSON number without fraction or exponent,
-// within the width); float (any JSON number, nearest 32-bit value); std::string; Uuid;
-// enumerations described by EnumTexts; nlohmann::json (any value, kept as it came; include
-// <nlohmann/json.hpp> to use it); std::optional and std::vector of these; other records.
+// within the width); float and double (any JSON number, nearest 32-bit or 64-bit value);
+// std::string; Uuid; enumerations described by EnumTexts; nlohmann::json (any value, kept as
+// it came; include <nlohmann/json.hpp> to use it); std::optional and std::vector of these;
+// other records.
 //
-// Writing: compact, every field in table order, none written as null.
+// Writing: compact, every field in table order, none written as null; floats in their
+// shortest round-trip form (writer.hpp).
 
 #include <array>
 #include <concepts>
@@ -187,6 +189,8 @@ bool read_value(Reader& in, T& out) {
         return true;
     } else if constexpr (std::same_as<T, float>) {
         return read_f32(in, out);
+    } else if constexpr (std::same_as<T, double>) {
+        return read_f64(in, out);
     } else if constexpr (std::same_as<T, std::string>) {
         return read_string(in, out);
     } else if constexpr (std::same_as<T, Uuid>) {
@@ -229,6 +233,8 @@ void write_value(std::string& out, const T& value) {
         out += std::to_string(value);
     } else if constexpr (std::same_as<T, float>) {
         append_f32(out, value);
+    } else if constexpr (std::same_as<T, double>) {
+        append_f64(out, value);
     } else if constexpr (std::same_as<T, std::string>) {
         append_string(out, value);
     } else if constexpr (std::same_as<T, Uuid>) {

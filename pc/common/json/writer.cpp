@@ -71,41 +71,13 @@ void append_escape(std::string& out, unsigned char c) {
     }
 }
 
-}  // namespace
-
-void append_string(std::string& out, std::string_view text) {
-    out += '"';
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x80) {
-            std::size_t invalid = 0;
-            const std::size_t length = utf8_sequence(text.substr(i), invalid);
-            if (length > 0) {
-                out += text.substr(i, length);
-                i += length;
-            } else {
-                out += replacement_character;
-                i += invalid;
-            }
-            continue;
-        }
-        if (c < 0x20 || c == '"' || c == '\\') {
-            append_escape(out, c);
-        } else {
-            out += static_cast<char>(c);
-        }
-        ++i;
-    }
-    out += '"';
-}
-
-void append_f32(std::string& out, float value) {
+template <class Float>
+void append_shortest(std::string& out, Float value) {
     if (!std::isfinite(value)) {
         out += "null";
         return;
     }
-    if (value == 0.0f) {
+    if (value == 0) {
         out += std::signbit(value) ? "-0.0" : "0.0";
         return;
     }
@@ -146,6 +118,43 @@ void append_f32(std::string& out, float value) {
             out += std::string_view(digits).substr(integer_digits);
         }
     }
+}
+
+}  // namespace
+
+void append_string(std::string& out, std::string_view text) {
+    out += '"';
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            std::size_t invalid = 0;
+            const std::size_t length = utf8_sequence(text.substr(i), invalid);
+            if (length > 0) {
+                out += text.substr(i, length);
+                i += length;
+            } else {
+                out += replacement_character;
+                i += invalid;
+            }
+            continue;
+        }
+        if (c < 0x20 || c == '"' || c == '\\') {
+            append_escape(out, c);
+        } else {
+            out += static_cast<char>(c);
+        }
+        ++i;
+    }
+    out += '"';
+}
+
+void append_f32(std::string& out, float value) {
+    append_shortest(out, value);
+}
+
+void append_f64(std::string& out, double value) {
+    append_shortest(out, value);
 }
 
 void append_uuid(std::string& out, const Uuid& uuid) {

@@ -19,6 +19,8 @@ void append_string(std::string& out, std::string_view text);
 // 0.000001, 1000000000000.0), else exponent form (1e-7, 1.5e+13). Zero is 0.0, negative zero
 // -0.0; infinity and NaN are null.
 void append_f32(std::string& out, float value);
+// The same form for the shortest decimal that reads back as the same 64-bit float.
+void append_f64(std::string& out, double value);
 
 void append_uuid(std::string& out, const Uuid& uuid);
 

@@ -75,7 +75,7 @@ TEST(StrictReader, MembersByExactName) {
     EXPECT_EQ(read<ApiError>(R"({"c\u006fde":"\u00e9\n"})")->code, "\xC3\xA9\n");
 }
 
-TEST(StrictReader, IntegerWidths) {
+TEST(StrictReader, NumberWidths) {
     struct WidthCase {
         std::string member, number;
         std::optional<Fault> fault;
@@ -113,6 +113,11 @@ TEST(StrictReader, IntegerWidths) {
         {"i64", "null", Fault::null_not_allowed},
         {"i64", "05", Fault::syntax},
         {"i64", "+5", Fault::syntax},
+        {"f64", "1e3", {}, "1000.0"},
+        {"f64", "-0", {}, "-0.0"},
+        {"f64", "18446744073709551616", {}, "1.8446744073709552e+19"},
+        {"f64", "true", Fault::wrong_type},
+        {"f64", "null", Fault::null_not_allowed},
     };
     for (const WidthCase& c : cases) {
         const std::string text = "{\"" + c.member + "\":" + c.number + "}";

@@ -44,6 +44,7 @@ struct Widths {
     std::int32_t i32 = 0;
     std::int64_t i64 = 0;
     float f32 = 0.0f;
+    double f64 = 0.0;
 };
 
 struct LiveEvent {
@@ -97,7 +98,7 @@ struct zumi::json::Fields<zumi::json::test::Widths> {
     static constexpr std::tuple list{
         optional("u8", &T::u8),   optional("u16", &T::u16), optional("u32", &T::u32),
         optional("u64", &T::u64), optional("i32", &T::i32), optional("i64", &T::i64),
-        optional("f32", &T::f32),
+        optional("f32", &T::f32), optional("f64", &T::f64),
     };
 };
 

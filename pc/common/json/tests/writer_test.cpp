@@ -42,6 +42,26 @@ TEST(JsonWriter, FloatsShortestRoundTrip) {
     }
 }
 
+TEST(JsonWriter, DoublesShortestRoundTrip) {
+    const struct {
+        double value;
+        std::string text;
+    } cases[] = {
+        {0.0, "0.0"},
+        {524288.0, "524288.0"},
+        {0.1, "0.1"},
+        {double{4.7f}, "4.699999809265137"},
+        {1.5e13, "1.5e+13"},
+        {1e-7, "1e-7"},
+        {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+        {std::numeric_limits<double>::infinity(), "null"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(write(c.value), c.text);
+    }
+}
+
 TEST(JsonWriter, StringsEscapedAndAlwaysValid) {
     const struct {
         std::string text, json;
