@@ -27,9 +27,9 @@ export default defineConfig({
       },
       {
         test: {
-          name: 'browser',
+          name: 'built',
           environment: 'node',
-          include: ['tests/browser/**/*.test.ts'],
+          include: ['tests/built/**/*.test.ts'],
           testTimeout: 30_000,
           hookTimeout: 30_000,
         },
