@@ -78,4 +78,24 @@ describe('page start-up', () => {
     expect(errors).toEqual([]);
     await context.close();
   });
+
+  it.each([
+    ['no-preference', { 'pop-in': 'pop-in', 'toast-in': 'toast-in', 'hero-progress': 'hero-progress' }],
+    ['reduce', { 'pop-in': 'none', 'toast-in': 'none', 'hero-progress': 'hero-progress' }],
+  ] as const)('animates with the %s motion preference as the look asks', async (reducedMotion, expected) => {
+    const { context, page } = await openPage(browser, server.origin, null, { reducedMotion });
+    await page.locator('#root header').waitFor();
+    const names = await page.evaluate((classes) => {
+      const found: Record<string, string> = {};
+      for (const name of classes) {
+        const probe = document.createElement('div');
+        probe.className = name;
+        document.body.append(probe);
+        found[name] = getComputedStyle(probe).animationName;
+      }
+      return found;
+    }, Object.keys(expected));
+    expect(names).toEqual(expected);
+    await context.close();
+  });
 });
