@@ -273,5 +273,21 @@ TEST(StrictReader, AnyValueMembersKeepTheirValue) {
     }
 }
 
+TEST(StrictReader, WholeTextAsOneScalar) {
+    EXPECT_EQ(read<std::uint64_t>(" 42\r\n"), 42u);
+    EXPECT_EQ(read<bool>("\tfalse "), false);
+    EXPECT_EQ(read<std::string>(R"("a\"b")"), "a\"b");
+    const Case failures[] = {
+        {"-1", Fault::out_of_range},
+        {"1.0", Fault::fraction_or_exponent},
+        {"42 x", Fault::syntax},
+        {"\"42\"", Fault::wrong_type},
+    };
+    for (const Case& c : failures) {
+        SCOPED_TRACE(c.text);
+        expect_outcome(read<std::uint64_t>(c.text), c);
+    }
+}
+
 }  // namespace
 }  // namespace zumi::json::test
