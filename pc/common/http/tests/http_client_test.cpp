@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include "common/runtime/wake_signal.hpp"
 #include "testkit/scripted_server.hpp"
 
 namespace zumi::http {
@@ -255,33 +256,42 @@ TEST_F(HttpClientTest, UnfollowedRedirectIsTheAnswer) {
     EXPECT_EQ(response->read_all(), "moved");
 }
 
-TEST_F(HttpClientTest, StopEndsAWaitAtOnce) {
-    server.on("GET", "/stream", testkit::event_stream().chunk("data: 1\n\n").stall());
+TEST_F(HttpClientTest, StopEndsTheWaitForAHead) {
     server.on("GET", "/silent", Script().stall());
-
-    std::stop_source stop_head;
+    std::stop_source stop;
     std::jthread stopper([&] {
         std::this_thread::sleep_for(50ms);
-        stop_head.request_stop();
+        stop.request_stop();
     });
-    EXPECT_EQ(client.send({.url = server.url("/silent")}, stop_head.get_token()).error(),
+    EXPECT_EQ(client.send({.url = server.url("/silent")}, stop.get_token()).error(),
               SendError::cancelled);
+}
 
-    std::stop_source stop_body;
-    auto response =
-        client.send({.url = server.url("/stream"), .limits = {.read = 60s}}, stop_body.get_token());
+// The live notification stream: no overall bound, a long bound per read, and a wake signal that
+// ends it at once.
+TEST_F(HttpClientTest, AWakeEndsALiveStreamAtOnce) {
+    server.on("GET", "/stream", testkit::event_stream().chunk("data: 1\n\n").stall());
+    WakeSignal wake;
+    std::stop_source stop;
+    WakeSignal::Subscription woken = wake.subscribe([&stop] { stop.request_stop(); });
+    auto response = client.send({.url = server.url("/stream"),
+                                 .headers = {{"Accept", "text/event-stream"}},
+                                 .limits = {.read = 60s}},
+                                stop.get_token());
     ASSERT_TRUE(response);
-    EXPECT_EQ(response->read(stop_body.get_token()), "data: 1\n\n");
-    Clock::time_point stopped;
+    EXPECT_EQ(response->read(stop.get_token()), "data: 1\n\n");
+
+    Clock::time_point wake_time;
     std::jthread waker([&] {
         std::this_thread::sleep_for(50ms);
-        stopped = Clock::now();
-        stop_body.request_stop();
+        wake_time = Clock::now();
+        wake.notify_one();
     });
-    EXPECT_EQ(response->read(stop_body.get_token()).error(), BodyError::cancelled);
-    EXPECT_LT(Clock::now() - stopped, 100ms);
-    response = client.send({.url = server.url("/stream")});  // dropping the old one closes it
-    EXPECT_TRUE(server.wait_for_client_closes(2, 2s));
+    EXPECT_EQ(response->read(stop.get_token()).error(), BodyError::cancelled);
+    EXPECT_LT(Clock::now() - wake_time, 100ms);
+    EXPECT_TRUE(woken.woken());
+    response = client.send({.url = server.url("/stream")});  // the old one is dropped: closed
+    EXPECT_TRUE(server.wait_for_client_closes(1, 2s));
 }
 
 TEST_F(HttpClientTest, DroppingAResponseStopsTheTransfer) {
