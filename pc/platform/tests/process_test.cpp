@@ -1,0 +1,119 @@
+#include "platform/process.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/tests/program_fixture.hpp"
+
+namespace zumi::platform {
+namespace {
+namespace fs = std::filesystem;
+using test::read_text;
+using test::ScratchFolder;
+using test::write_file;
+using test::write_script;
+
+TEST(StartProgram, RunsInTheWorkingFolderWithNoArgumentsAndNothingOfOurs) {
+    ScratchFolder scratch;
+    const fs::path work = scratch / "game";
+    fs::create_directories(work);
+    write_script(scratch / "bin" / "probe",
+                 "pwd > seen\n"
+                 "echo \"$#\" >> seen\n"
+                 "if [ -e /proc/$$/fd/57 ]; then echo open >> seen; else echo closed >> seen; fi\n"
+                 "grep '^SigBlk' /proc/$$/status | tr -d ' \\t' >> seen\n"
+                 "exit 3");
+
+    // A descriptor without close-on-exec and a blocked signal, both of which a child would
+    // inherit by default.
+    const int leaked = ::fcntl(STDERR_FILENO, F_DUPFD, 57);
+    ASSERT_EQ(leaked, 57);
+    sigset_t term;
+    sigemptyset(&term);
+    sigaddset(&term, SIGTERM);
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &term, &before);
+
+    auto child = start_program(scratch / "bin" / "probe", work);
+
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    ::close(leaked);
+    ASSERT_TRUE(child.has_value()) << child.error().message();
+    EXPECT_EQ(child->wait(), 3);
+    EXPECT_EQ(read_text(work / "seen"), work.string() + "\n0\nclosed\nSigBlk:0000000000000000\n");
+}
+
+TEST(StartProgram, RefusesWhatCannotRun) {
+    ScratchFolder scratch;
+    write_file(scratch / "text.exe", "not a program\n", fs::perms(0755));
+    write_file(scratch / "no-exec", "#!/bin/sh\nexit 0\n", fs::perms(0644));
+    write_script(scratch / "good", "exit 0");
+    struct Case {
+        const char* name;
+        fs::path program;
+        fs::path folder;
+    };
+    const Case cases[] = {
+        {"no program format", scratch / "text.exe", scratch.path()},
+        {"not executable", scratch / "no-exec", scratch.path()},
+        {"missing file", scratch / "missing", scratch.path()},
+        {"a folder", scratch.path(), scratch.path()},
+        {"missing working folder", scratch / "good", scratch / "nowhere"},
+    };
+    for (const Case& c : cases) {
+        auto child = start_program(c.program, c.folder);
+        EXPECT_FALSE(child.has_value()) << c.name;
+        EXPECT_FALSE(holds_running_program(c.program)) << c.name;
+    }
+}
+
+TEST(ChildProcess, WaitEndsWithTheProcessNotWithItsChildren) {
+    ScratchFolder scratch;
+    // The program leaves a child behind that outlives it by far.
+    write_script(scratch / "parent", "sleep 600 &\necho $! > child.pid\nexit 0");
+    auto child = start_program(scratch / "parent", scratch.path());
+    ASSERT_TRUE(child.has_value());
+    EXPECT_EQ(child->wait(), 0);
+    const pid_t orphan = std::stoi(read_text(scratch / "child.pid"));
+    ASSERT_GT(orphan, 1);
+    EXPECT_EQ(::kill(orphan, 0), 0) << "the left-behind child still runs";
+    test::kill_process(orphan);
+}
+
+TEST(ChildProcess, ReportsAnEndBySignalAndCountsAsRunningUntilThen) {
+    ScratchFolder scratch;
+    write_script(scratch / "game" / "run", "exec sleep 600");
+    auto child = start_program(scratch / "game" / "run", scratch.path());
+    ASSERT_TRUE(child.has_value());
+    EXPECT_TRUE(holds_running_program(scratch / "game"));
+    test::kill_process(child->id());
+    EXPECT_EQ(child->wait(), 128 + SIGKILL);
+    EXPECT_FALSE(holds_running_program(scratch / "game"));
+    EXPECT_EQ(child->wait(), std::nullopt) << "a second wait has nothing to wait for";
+}
+
+TEST(ChildProcess, OneNobodyWaitedForIsStillReaped) {
+    ScratchFolder scratch;
+    write_script(scratch / "game" / "quick", "exit 0");
+    pid_t pid = -1;
+    {
+        auto child = start_program(scratch / "game" / "quick", scratch.path());
+        ASSERT_TRUE(child.has_value());
+        pid = child->id();
+        ASSERT_GT(pid, 1);
+    }
+    // The reaper thread waits for it; then the pid is gone and the folder is free.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (::kill(pid, 0) == 0 || holds_running_program(scratch / "game")) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+}  // namespace
+}  // namespace zumi::platform
