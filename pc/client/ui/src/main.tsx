@@ -5,7 +5,7 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { AppShell } from './app/AppShell';
 import { getApiBase } from './bridge/apiBase';
-import { loadCachedCatalog, refreshCatalog } from './catalog/catalog';
+import { catalogUpdatedEvent, loadCachedCatalog, refreshCatalog } from './catalog/catalog';
 
 loadCachedCatalog();
 
@@ -18,7 +18,7 @@ createRoot(root).render(
 );
 
 void refreshCatalog().then((changed) => {
-  if (changed) window.dispatchEvent(new Event('catalog-updated'));
+  if (changed) window.dispatchEvent(new Event(catalogUpdatedEvent));
 });
 
 // The API base is fixed for the page's life: ask for it now, without waiting for it.

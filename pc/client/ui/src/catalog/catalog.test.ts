@@ -1,0 +1,243 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { installFakeShell, type Answers, type FakeShell } from '../../tests/support/fakeShell';
+import { summary } from '../../tests/support/summary';
+import {
+  applyCatalog,
+  catalogCacheKey,
+  catalogGames,
+  catalogGenres,
+  featuredSlugs,
+  findGame,
+  isDownloadable,
+  loadCachedCatalog,
+  refreshCatalog,
+  startInstall,
+} from './catalog';
+import type { GameSummary } from './gameSummary';
+import { placeholderCatalog } from './placeholderCatalog';
+
+const download = {
+  url: 'https://cdn.example/zebu.zip',
+  size: 1200,
+  sha256: 'ab12',
+  installed_size: 0,
+  launch: 'bin/zebu.exe',
+  mirrors: [],
+};
+const serverList = [
+  summary({ slug: 'zebu-run', genres: ['Course'], download, version: '1.2.0' }),
+  summary({ slug: 'vanilla-farm', genres: ['Simulation', 'Course'] }),
+];
+const state = () => ({
+  slugs: catalogGames.map((game) => game.slug),
+  featured: [...featuredSlugs],
+  genres: [...catalogGenres],
+});
+
+let shell: FakeShell | undefined;
+const inShell = (answers: Answers) => {
+  shell?.uninstall();
+  shell = installFakeShell(answers);
+  return shell;
+};
+
+beforeEach(() => {
+  localStorage.clear();
+  applyCatalog([]);
+});
+afterEach(() => {
+  shell?.uninstall();
+  shell = undefined;
+  vi.restoreAllMocks();
+});
+
+describe('loadCachedCatalog', () => {
+  it('shows the demonstration list on the first start ever', () => {
+    loadCachedCatalog();
+    const slugs = placeholderCatalog.map((record) => record.slug);
+    expect(state().slugs).toEqual(slugs);
+    expect(featuredSlugs).toEqual([5, 1, 7, 8, 9, 6].map((position) => slugs[position - 1]));
+    expect(slugs.filter(isDownloadable)).toEqual([]);
+    expect(catalogGenres).toEqual([...catalogGenres].sort(new Intl.Collator('fr').compare));
+    expect(new Set(catalogGenres).size).toBe(catalogGenres.length);
+  });
+
+  it('shows the cached answer, an empty one included', () => {
+    localStorage.setItem(catalogCacheKey, JSON.stringify(serverList));
+    loadCachedCatalog();
+    expect(state()).toEqual({
+      slugs: ['zebu-run', 'vanilla-farm'],
+      featured: ['zebu-run', 'vanilla-farm'],
+      genres: ['Course', 'Simulation'],
+    });
+
+    localStorage.setItem(catalogCacheKey, '[]');
+    loadCachedCatalog();
+    expect(state()).toEqual({ slugs: [], featured: [], genres: [] });
+  });
+
+  it.each([
+    ['text that is not JSON', '[{'],
+    ['an object', '{}'],
+    ['null', 'null'],
+    ['a record that does not map', JSON.stringify([summary({ updated: 'hier' })])],
+    ['a list of numbers', '[1,2]'],
+  ])('removes a cache holding %s and shows the demonstration list', (_, cached) => {
+    localStorage.setItem(catalogCacheKey, cached);
+    loadCachedCatalog();
+    expect(localStorage.getItem(catalogCacheKey)).toBeNull();
+    expect(catalogGames).toHaveLength(placeholderCatalog.length);
+  });
+
+  it('shows the demonstration list for an empty cache', () => {
+    localStorage.setItem(catalogCacheKey, '');
+    loadCachedCatalog();
+    expect(catalogGames).toHaveLength(placeholderCatalog.length);
+  });
+});
+
+describe('applyCatalog', () => {
+  beforeEach(() => {
+    applyCatalog(serverList);
+  });
+
+  it.each<[string, GameSummary[]]>([
+    ['the same list', serverList],
+    ['a list differing only in members the page does not map', serverList.map((record) => ({
+      ...record,
+      id: '00000000-0000-0000-0000-000000000000',
+      languages: ['Malagasy'],
+      age_rating: 'PEGI 18',
+      studio_slug: 'autre',
+      android: { version: '9', ram: '2 Go', size_mb: 1 },
+      sale_ends_at: '2027-01-01',
+      platforms: ['android'],
+    }))],
+    ['a list differing only in the featured ranks', serverList.map((record, index) => ({
+      ...record,
+      featured_rank: 2 - index,
+    }))],
+  ])('counts %s as no change', (_, list) => {
+    const before = catalogGames[0];
+    expect(applyCatalog(list)).toBe(false);
+    expect(catalogGames[0]).toBe(before);
+    expect(featuredSlugs).toEqual(['zebu-run', 'vanilla-farm']);
+  });
+
+  it('replaces the three lists in place when the list changed', () => {
+    const games = catalogGames;
+    const list = [
+      summary({ slug: 'a', featured_rank: 3, genres: ['Stratégie', 'Action'] }),
+      summary({ slug: 'b', genres: ['Éducatif', 'Zen'] }),
+      summary({ slug: 'c', featured_rank: 1, genres: ['Action', 'Course'] }),
+      summary({ slug: 'd', featured_rank: 3 }),
+      summary({ slug: 'e', featured_rank: -2 }),
+    ];
+    expect(applyCatalog(list)).toBe(true);
+    expect(catalogGames).toBe(games);
+    expect(state()).toEqual({
+      slugs: ['a', 'b', 'c', 'd', 'e'],
+      featured: ['e', 'c', 'a', 'd'],
+      genres: ['Action', 'Course', 'Éducatif', 'Stratégie', 'Zen'],
+    });
+  });
+
+  it('features the first five games when none has a rank', () => {
+    const slugs = ['a', 'b', 'c', 'd', 'e', 'f', 'g'];
+    applyCatalog(slugs.map((slug) => summary({ slug })));
+    expect(featuredSlugs).toEqual(['a', 'b', 'c', 'd', 'e']);
+  });
+
+  it('empties all three lists on an empty list, as a change', () => {
+    expect(applyCatalog([])).toBe(true);
+    expect(state()).toEqual({ slugs: [], featured: [], genres: [] });
+  });
+
+  it('changes nothing when one record does not map', () => {
+    const list = [summary({ slug: 'new' }), summary({ slug: 'bad', release_date: 'demain' })];
+    expect(() => applyCatalog(list)).toThrow();
+    expect(state().slugs).toEqual(['zebu-run', 'vanilla-farm']);
+  });
+});
+
+describe('refreshCatalog', () => {
+  beforeEach(() => {
+    loadCachedCatalog();
+  });
+
+  it('asks nothing outside the shell', async () => {
+    await expect(refreshCatalog()).resolves.toBe(false);
+    expect(catalogGames).toHaveLength(placeholderCatalog.length);
+  });
+
+  it('replaces the catalogue with the answer and caches the answer as received', async () => {
+    const fake = inShell({ list_games: { result: serverList } });
+    await expect(refreshCatalog()).resolves.toBe(true);
+    expect(fake.calls).toEqual([{ cmd: 'list_games', args: {} }]);
+    expect(state().slugs).toEqual(['zebu-run', 'vanilla-farm']);
+    expect(localStorage.getItem(catalogCacheKey)).toBe(JSON.stringify(serverList));
+
+    await expect(refreshCatalog()).resolves.toBe(false);
+  });
+
+  it.each<[string, Answers]>([
+    ['a rejected command', { list_games: { error: 'api_unreachable' } }],
+    ['an answer that is no list', { list_games: { result: { games: [] } } }],
+    ['an answer with a record that does not map', {
+      list_games: { result: [summary({ slug: 'new' }), summary({ updated: '31/12/2026' })] },
+    }],
+  ])('keeps the shown list and the last good cache on %s', async (_, answers) => {
+    inShell({ list_games: { result: serverList } });
+    await refreshCatalog();
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+
+    inShell(answers);
+    await expect(refreshCatalog()).resolves.toBe(false);
+    expect(warn).toHaveBeenCalledWith('Catalogue en ligne indisponible :', expect.anything());
+    expect(state().slugs).toEqual(['zebu-run', 'vanilla-farm']);
+    expect(localStorage.getItem(catalogCacheKey)).toBe(JSON.stringify(serverList));
+
+    // The next start shows the last good answer, not the demonstration list.
+    applyCatalog([]);
+    loadCachedCatalog();
+    expect(state().slugs).toEqual(['zebu-run', 'vanilla-farm']);
+  });
+});
+
+describe('downloads', () => {
+  beforeEach(() => {
+    applyCatalog([
+      ...serverList,
+      summary({ slug: 'demo-with-download', download, demo: true }),
+      summary({ slug: 'mirrored', download: { ...download, mirrors: ['https://m1', 'https://m2'] } }),
+    ]);
+  });
+
+  it.each([
+    ['zebu-run', true],
+    ['mirrored', true],
+    ['vanilla-farm', false],
+    ['demo-with-download', false],
+    ['unknown', false],
+  ])('%s downloadable: %s', (slug, downloadable) => {
+    expect(isDownloadable(slug)).toBe(downloadable);
+  });
+
+  it.each([
+    ['zebu-run', [download.url]],
+    ['mirrored', ['https://m1', 'https://m2']],
+  ])('installs %s from %j', async (slug, urls) => {
+    const fake = inShell({ install_game: { result: null } });
+    await expect(startInstall(slug)).resolves.toBeNull();
+    expect(fake.calls).toEqual([{
+      cmd: 'install_game',
+      args: { slug, urls, size: 1200, sha256: 'ab12', launch: 'bin/zebu.exe', version: findGame(slug)!.version },
+    }]);
+  });
+
+  it('refuses a game that is not downloadable without calling the shell', async () => {
+    const fake = inShell({ install_game: { result: null } });
+    await expect(startInstall('vanilla-farm')).rejects.toBeInstanceOf(Error);
+    expect(fake.calls).toEqual([]);
+  });
+});

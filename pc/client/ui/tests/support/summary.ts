@@ -1,0 +1,40 @@
+// Test records: a server game as `list_games` writes one with only its required members sent.
+import type { GameSummary } from '../../src/catalog/gameSummary';
+
+export function summary(overrides: Partial<GameSummary> = {}): GameSummary {
+  return {
+    id: '3f2a9c1e-7b4d-4e8a-9c61-0d5e2b7a4f10',
+    slug: 'zebu-run',
+    title: 'Zebu Run',
+    short_description: 'Court.',
+    price_mga: 15000,
+    cover_url: null,
+    platforms: ['windows'],
+    studio: '',
+    description: '',
+    genres: [],
+    icon_url: null,
+    screenshots: [],
+    version: '',
+    download: null,
+    studio_slug: '',
+    tags: [],
+    old_price_mga: null,
+    made_in_mg: false,
+    rating: 0,
+    rating_count: 0,
+    features: [],
+    languages: [],
+    age_rating: '',
+    release_date: null,
+    updated: '',
+    size: 0,
+    requirements: null,
+    android: null,
+    popularity: 0,
+    featured_rank: null,
+    demo: false,
+    sale_ends_at: null,
+    ...overrides,
+  };
+}
