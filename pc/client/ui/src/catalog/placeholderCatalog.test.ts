@@ -1,19 +1,12 @@
 import { describe, expect, it } from 'vitest';
+import { expectedPictures } from '../../tests/support/pictures';
 import { summary } from '../../tests/support/summary';
 import { toCatalogGame } from './catalogGame';
 import { placeholderCatalog } from './placeholderCatalog';
 
 // The pictures that the client carries under "/placeholders/".
-const covers = ['ala-maizina', 'baobab-legends', 'baolina-cup', 'lemur-quest', 'nosy-drift', 'tana-2099', 'taxi-brousse', 'tsingy-rush'];
-const shotNames = ['baobab-legends', 'lemur-quest', 'taxi-brousse-madness', 'tsingy-rush'];
-const embedded = new Set([
-  ...['covers', 'covers-small', 'tiny'].flatMap((folder) => covers.map((name) => `/placeholders/${folder}/${name}.webp`)),
-  ...shotNames.flatMap((name) => [1, 2, 3, 4].map((n) => `/placeholders/shots/${name}-${n}.webp`)),
-  ...shotNames.map((name) => `/placeholders/shots-small/${name}-1.webp`),
-  ...['baobab', 'chameleon', 'dragon', 'football', 'lemur', 'rocket', 'speedboat', 'taxi-brousse'].map(
-    (name) => `/placeholders/icons/${name}.webp`,
-  ),
-]);
+const embedded = new Set(expectedPictures.map((picture) => `/placeholders/${picture.path}`));
+const demonstrationIcons = ['baobab', 'chameleon', 'dragon', 'football', 'lemur', 'rocket', 'speedboat', 'taxi-brousse'];
 
 describe('placeholderCatalog', () => {
   it('has the structure of the demonstration list', () => {
@@ -88,6 +81,8 @@ describe('placeholderCatalog', () => {
     });
     const embeddedGames = games.filter((_, index) => index !== 4);
     expect(new Set(embeddedGames.map((game) => game.cover)).size).toBe(8);
-    expect(new Set(embeddedGames.map((game) => game.icon)).size).toBe(8);
+    expect(embeddedGames.map((game) => game.icon).sort()).toEqual(
+      demonstrationIcons.map((name) => `/placeholders/icons/${name}.webp`),
+    );
   });
 });
