@@ -19,6 +19,11 @@ bool is_blank(char c) {
 
 }  // namespace
 
+std::expected<http::HttpClient, std::string> build_http_client() {
+    return http::HttpClient::create(
+        {.user_agent = std::string(kUserAgent), .connect_timeout = kConnectTimeout});
+}
+
 std::string api_base_url() {
     const char* value = std::getenv(kApiUrlVariable);
     if (value != nullptr && is_valid_utf8(value)) return value;

@@ -23,6 +23,9 @@ inline constexpr std::string_view kApiUnreachable = "api_unreachable";  // no us
 inline constexpr std::string_view kApiError = "api_error";  // an answer came but was not usable
 inline constexpr std::string_view kUnauthorized = "unauthorized";  // no session token
 
+inline constexpr std::string_view kUserAgent = "ZumiStore/0.1.0";
+inline constexpr std::chrono::milliseconds kConnectTimeout = std::chrono::seconds(10);
+
 inline constexpr const char* kApiUrlVariable = "QUORVENADLIX_API_URL";
 inline constexpr std::string_view kDefaultApiBaseUrl = "https://api.zumistore.mg";
 inline constexpr std::chrono::milliseconds kApiRequestTimeout = std::chrono::seconds(15);
@@ -31,6 +34,10 @@ inline constexpr std::chrono::milliseconds kApiRequestTimeout = std::chrono::sec
 struct ApiError {
     std::string code;
 };
+
+// The one shared HTTP client of the program: the user agent and the connect time-out above, the
+// HTTP layer's defaults otherwise. An error names why it could not be built.
+std::expected<http::HttpClient, std::string> build_http_client();
 
 // The API base URL: "QUORVENADLIX_API_URL" exactly as set (read at every call) when it is valid
 // UTF-8, else the built-in default.

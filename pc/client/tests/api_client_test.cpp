@@ -37,7 +37,9 @@ class ApiUrl {
 };
 
 http::HttpClient make_client() {
-    return *http::HttpClient::create({.user_agent = "ZumiStore/0.1.0", .connect_timeout = 2s});
+    auto client = build_http_client();
+    EXPECT_TRUE(client);
+    return *client;
 }
 
 constexpr auto kShortTimeout = 300ms;

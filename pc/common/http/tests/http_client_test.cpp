@@ -155,6 +155,18 @@ TEST_F(HttpClientTest, AuthorizationStaysOnItsHostAcrossRedirects) {
     EXPECT_THAT(there.header("Range"), Optional(std::string_view("bytes=5-")));
 }
 
+TEST_F(HttpClientTest, UsesTheProxyOfTheEnvironment) {
+    ScriptedServer proxy;
+    proxy.on("GET", "http://store.invalid/api/v1/games", reply(200, "[]"));
+    for (const char* name : {"no_proxy", "NO_PROXY", "all_proxy", "ALL_PROXY"}) unsetenv(name);
+    setenv("http_proxy", proxy.url().c_str(), 1);
+    auto response = client.send({.url = "http://store.invalid/api/v1/games"});
+    unsetenv("http_proxy");
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->read_all(), "[]");
+    EXPECT_THAT(proxy.requests().at(0).header("Host"), Optional(std::string_view("store.invalid")));
+}
+
 TEST_F(HttpClientTest, RefusesAServerItCannotVerify) {
     ScriptedServer tls({.tls = true});
     tls.on("GET", "/", reply(200, "secret"));
