@@ -1,0 +1,147 @@
+#include <glib.h>
+#include <glib/gstdio.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "shell/facilities/gio_opener.hpp"
+
+namespace zumi::shell {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(OpenerScope, AcceptsWebMailAndPhoneAddressesOnly) {
+    struct Case {
+        const char* url;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"https://zumi.example/jeux/lemur-run", true},
+        {"http://127.0.0.1:8080/", true},
+        {"HTTPS://Zumi.Example/", true},
+        {"https://zumi.example/?q=a;b&c=$(id)`x`", true},
+        {"mailto:aide@zumi.example", true},
+        {"tel:+261340000000", true},
+        {"file:///etc/passwd", false},
+        {"FILE:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"JavaScript:alert(1)", false},
+        {"data:text/html,<script>x</script>", false},
+        {"zumi://localhost/index.html", false},
+        {"ftp://zumi.example/", false},
+        {"http:/zumi.example", false},
+        {"http:zumi.example", false},
+        {"https://", false},
+        {"https:///path", false},
+        {"", false},
+        {":", false},
+        {"mailto", false},
+        {"1http://zumi.example", false},
+        {" https://zumi.example", false},
+        {"https://zumi.example/a b", false},
+        {"https://zumi.example/\n", false},
+        {"https://zumi.example/\x7f", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(url_in_opener_scope(c.url), c.allowed) << c.url;
+    }
+}
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void write_file(const fs::path& path, const std::string& text) {
+    std::ofstream(path) << text;
+}
+
+bool wait_for_file(const fs::path& path) {
+    for (int i = 0; i < 500 && !fs::exists(path); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return fs::exists(path);
+}
+
+// A desktop of our own, whose default browser records its arguments and then waits until the
+// test lets it go. The XDG variables are read once per process, before any other GIO call.
+class GioOpenerTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        gchar* made = g_dir_make_tmp("zumi-opener-XXXXXX", nullptr);
+        ASSERT_NE(made, nullptr);
+        root_ = made;
+        g_free(made);
+        for (const char* dir : {"data/applications", "config", "empty"}) {
+            fs::create_directories(root_ / dir);
+        }
+        write_file(root_ / "browser.sh",
+                   "#!/bin/sh\n"
+                   "exec >/dev/null 2>&1 </dev/null\n"
+                   "printf '%s\\n' \"$#\" \"$@\" > \"$0.args.tmp\"\n"
+                   "mv \"$0.args.tmp\" \"$0.args\"\n"
+                   "while [ ! -e \"$0.release\" ] && [ -e \"$0\" ]; do sleep 0.01; done\n");
+        fs::permissions(root_ / "browser.sh", fs::perms::owner_all);
+        write_file(root_ / "data/applications/zumi-test-browser.desktop",
+                   "[Desktop Entry]\nType=Application\nName=Test browser\n"
+                   "Exec=" +
+                       (root_ / "browser.sh").string() +
+                       " %u\n"
+                       "MimeType=x-scheme-handler/http;x-scheme-handler/https;\n");
+        write_file(root_ / "config/mimeapps.list",
+                   "[Default Applications]\n"
+                   "x-scheme-handler/http=zumi-test-browser.desktop\n"
+                   "x-scheme-handler/https=zumi-test-browser.desktop\n");
+        g_setenv("XDG_DATA_HOME", (root_ / "data").c_str(), TRUE);
+        g_setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), TRUE);
+        g_setenv("XDG_DATA_DIRS", (root_ / "empty").c_str(), TRUE);
+        g_setenv("XDG_CONFIG_DIRS", (root_ / "empty").c_str(), TRUE);
+    }
+
+    static void TearDownTestSuite() { fs::remove_all(root_); }
+
+    void SetUp() override { fs::remove(root_ / "browser.sh.release"); }
+
+    void TearDown() override {
+        write_file(root_ / "browser.sh.release", "");
+        fs::remove(root_ / "browser.sh.args");
+    }
+
+    static inline fs::path root_;
+};
+
+TEST_F(GioOpenerTest, HandsTheAddressToTheBrowserAsOneArgumentWithoutWaiting) {
+    const std::string url = "https://zumi.example/jeux?x=1;touch%20/tmp/p&y=$(id)`id`'\"";
+    GioOpener opener;
+    ASSERT_TRUE(opener.open_url(url).has_value());
+    // The browser is still waiting for its release: the opener did not wait for it.
+    ASSERT_TRUE(wait_for_file(root_ / "browser.sh.args"));
+    EXPECT_FALSE(fs::exists(root_ / "browser.sh.release"));
+    EXPECT_EQ(read_file(root_ / "browser.sh.args"), "1\n" + url + "\n");
+}
+
+TEST_F(GioOpenerTest, RefusesAddressesOutsideItsScope) {
+    GioOpener opener;
+    for (const char* url : {"file:///etc/passwd", "javascript:alert(1)"}) {
+        auto result = opener.open_url(url);
+        ASSERT_FALSE(result.has_value()) << url;
+        EXPECT_EQ(result.error(), kOpenerScopeRefusal);
+    }
+}
+
+TEST_F(GioOpenerTest, ReportsAMissingHandler) {
+    GioOpener opener;
+    auto result = opener.open_url("tel:+261340000000");
+    ASSERT_FALSE(result.has_value());
+    EXPECT_FALSE(result.error().empty());
+}
+
+}  // namespace
+}  // namespace zumi::shell

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <expected>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/facilities/rgba_image.hpp"
+
+namespace zumi::shell {
+
+struct TrayMenuItem {
+    std::string id;
+    std::string text;
+};
+
+struct TraySpec {
+    std::string id;  // names the icon on the desktop; the application identifier
+    std::string tooltip;
+    std::vector<TrayMenuItem> menu;
+    std::optional<RgbaImage> icon;  // none: the desktop shows its generic icon
+};
+
+// Called on the main thread with the id of the chosen menu item. Linux tray icons report no
+// clicks on the icon itself, so the menu is the only way in.
+using TrayMenuHandler = std::function<void(const std::string& item_id)>;
+
+// One icon in the tray; destroying it removes the icon.
+class TrayIcon {
+  public:
+    virtual ~TrayIcon() = default;
+};
+
+// Creates tray icons. Call on the main thread. Fails with a short reason when no one would see
+// the icon, so that callers never hide a window behind an invisible tray.
+class Tray {
+  public:
+    virtual ~Tray() = default;
+    virtual std::expected<std::unique_ptr<TrayIcon>, std::string> create_icon(
+        TraySpec spec, TrayMenuHandler on_menu) = 0;
+};
+
+}  // namespace zumi::shell

@@ -1,0 +1,31 @@
+#include "shell/facilities/webkit_suspension.hpp"
+
+namespace zumi::shell {
+
+WebKitSuspension::WebKitSuspension(WebKitWebView* view) : view_(view) {
+    // The window may be gone before us: then the pointer clears itself and calls do nothing.
+    g_object_add_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
+}
+
+WebKitSuspension::~WebKitSuspension() {
+    if (view_) g_object_remove_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
+}
+
+void WebKitSuspension::set_suspended(bool suspended) {
+    count(suspended);
+    if (!view_) return;
+    WebKitWebContext* context = webkit_web_view_get_context(view_);
+    if (suspended) {
+        gtk_widget_hide(GTK_WIDGET(view_));
+        if (!cache_model_before_) cache_model_before_ = webkit_web_context_get_cache_model(context);
+        webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+    } else {
+        if (cache_model_before_) {
+            webkit_web_context_set_cache_model(context, *cache_model_before_);
+            cache_model_before_.reset();
+        }
+        gtk_widget_show(GTK_WIDGET(view_));
+    }
+}
+
+}  // namespace zumi::shell
