@@ -1,0 +1,81 @@
+// The end-to-end harness: starts a program of the build under WebKitWebDriver on the test's
+// display and session bus, with a window manager and the fake desktop, and gives the test a
+// WebDriver session on the program's window.
+import { mkdtemp, rm } from 'node:fs/promises';
+import os from 'node:os';
+import path from 'node:path';
+
+import { FakeDesktop } from './fake_desktop.js';
+import { openSession, startDriver } from './webdriver.js';
+import { startWindowManager } from './window_manager.js';
+
+export { FakeDesktop } from './fake_desktop.js';
+export { buildDir, program } from './programs.js';
+export { waitFor, withTimeout } from './wait.js';
+
+const SESSION_TIMEOUT_MS = 20_000;
+const QUIT_TIMEOUT_MS = 5_000;
+
+function requireHeadlessSession() {
+  for (const variable of ['DISPLAY', 'DBUS_SESSION_BUS_ADDRESS']) {
+    if (!process.env[variable]) {
+      throw new Error(`${variable} is not set: run under xvfb-run -a dbus-run-session -- npm test`);
+    }
+  }
+}
+
+// Starts `binary` with `args` and opens a WebDriver session on its window.
+//   browserName  the product name the program reports to the driver
+//   env          variables added to the program's environment; HOME and the XDG folders
+//                point into a fresh folder (`app.home`) unless given here
+//   desktop      options of FakeDesktop.start, or false for no fake desktop
+//   windowManager  false to run without openbox
+// Resolves to { driver, desktop, home, stop }; call stop() when done (t.after(app.stop)).
+export async function launch({
+  binary,
+  args = [],
+  browserName,
+  env = {},
+  desktop = {},
+  windowManager = true,
+  sessionTimeoutMs = SESSION_TIMEOUT_MS,
+}) {
+  requireHeadlessSession();
+  const stops = [];
+  const stop = async () => {
+    for (const step of stops.splice(0).reverse()) await step().catch(() => {});
+  };
+  try {
+    const home = await mkdtemp(path.join(os.tmpdir(), 'zumi-e2e-'));
+    stops.push(() => rm(home, { recursive: true, force: true }));
+    if (windowManager) stops.push((await startWindowManager()).stop);
+    const fakeDesktop = desktop === false ? null : await FakeDesktop.start(desktop);
+    if (fakeDesktop) stops.push(() => fakeDesktop.stop());
+
+    const driverProcess = await startDriver({
+      env: {
+        ...process.env,
+        HOME: home,
+        XDG_CONFIG_HOME: path.join(home, '.config'),
+        XDG_DATA_HOME: path.join(home, '.local/share'),
+        XDG_CACHE_HOME: path.join(home, '.cache'),
+        NO_AT_BRIDGE: '1',
+        ...env,
+      },
+    });
+    stops.push(driverProcess.stop);
+    const driver = await openSession(driverProcess, {
+      browserName,
+      binary,
+      args,
+      timeoutMs: sessionTimeoutMs,
+    });
+    stops.push(() =>
+      Promise.race([driver.quit(), new Promise((resolve) => setTimeout(resolve, QUIT_TIMEOUT_MS))]),
+    );
+    return { driver, desktop: fakeDesktop, home, stop };
+  } catch (error) {
+    await stop();
+    throw error;
+  }
+}
