@@ -143,13 +143,6 @@ int parse_status(std::string_view status_line) {
     return status;
 }
 
-bool has_header(const Headers& headers, std::string_view name) {
-    for (const Header& header : headers) {
-        if (same_header_name(header.name, name)) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 std::size_t on_header_line(char* data, std::size_t size, std::size_t count, void* userdata) {
@@ -164,8 +157,8 @@ std::size_t on_header_line(char* data, std::size_t size, std::size_t count, void
         // answer; a redirect that is not followed is taken up when its body or its end arrives.
         int status = transfer.pending.status;
         bool interim = status >= 100 && status < 200;
-        bool redirect =
-            status >= 300 && status < 400 && has_header(transfer.pending.headers, "location");
+        bool redirect = status >= 300 && status < 400 &&
+                        find_header(transfer.pending.headers, "location") != nullptr;
         if (!interim && !redirect && status != 0) {
             transfer.head = std::move(transfer.pending);
             transfer.changed.notify_all();

@@ -80,8 +80,8 @@ class Engine {
 // Body bytes kept in memory before the engine pauses a transfer until the caller reads.
 inline constexpr std::size_t kBodyHighWater = 4 * 1024 * 1024;
 
-// Header names compare without regard to ASCII case.
-bool same_header_name(std::string_view a, std::string_view b);
+// The first header of that name (compared without regard to ASCII case), or null.
+const Header* find_header(const Headers& headers, std::string_view name);
 
 // curl callbacks; `userdata` is the Transfer.
 std::size_t on_header_line(char* data, std::size_t size, std::size_t count, void* userdata);

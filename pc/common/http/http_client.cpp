@@ -52,11 +52,6 @@ const char* method_name(Method method) {
     return "GET";
 }
 
-bool has_header(const Headers& headers, std::string_view name) {
-    return std::ranges::any_of(headers,
-                               [&](const Header& h) { return same_header_name(h.name, name); });
-}
-
 // The options every transfer carries, the client's policy included.
 bool configure(CURL* easy, const ClientConfig& config, const Request& request, Transfer& transfer) {
     bool ok = true;
@@ -107,8 +102,8 @@ bool configure(CURL* easy, const ClientConfig& config, const Request& request, T
     for (const Header& header : request.headers) append(header.name + ": " + header.value);
     // curl's own additions that the caller did not ask for: a form content type on a body
     // without one, and "Expect: 100-continue" on large bodies.
-    if (sends_body && !has_header(request.headers, "content-type")) append("Content-Type:");
-    if (!has_header(request.headers, "expect")) append("Expect:");
+    if (sends_body && !find_header(request.headers, "content-type")) append("Content-Type:");
+    if (!find_header(request.headers, "expect")) append("Expect:");
     transfer.header_list = list;
     set(CURLOPT_HTTPHEADER, list);
     return ok;
@@ -116,11 +111,16 @@ bool configure(CURL* easy, const ClientConfig& config, const Request& request, T
 
 }  // namespace
 
-bool same_header_name(std::string_view a, std::string_view b) {
+const Header* find_header(const Headers& headers, std::string_view name) {
     auto lower = [](char c) {
         return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
     };
-    return std::ranges::equal(a, b, [&](char x, char y) { return lower(x) == lower(y); });
+    auto same = [&](const Header& header) {
+        return std::ranges::equal(header.name, name,
+                                  [&](char x, char y) { return lower(x) == lower(y); });
+    };
+    auto found = std::ranges::find_if(headers, same);
+    return found == headers.end() ? nullptr : &*found;
 }
 
 bool is_valid_header_value(std::string_view value) {
@@ -217,10 +217,9 @@ void Response::abandon() {
 }
 
 std::optional<std::string_view> Response::header(std::string_view name) const {
-    for (const Header& header : headers_) {
-        if (same_header_name(header.name, name)) return header.value;
-    }
-    return std::nullopt;
+    const Header* found = find_header(headers_, name);
+    if (found == nullptr) return std::nullopt;
+    return found->value;
 }
 
 std::expected<std::string, BodyError> Response::read(std::stop_token stop) {
