@@ -1,0 +1,122 @@
+#include "client/src/install_step.hpp"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+#include <system_error>
+
+#include "client/src/archive_extract.hpp"
+#include "client/src/file_digest.hpp"
+#include "client/src/game_progress.hpp"
+#include "client/src/manifest.hpp"
+#include "client/src/unique_fd.hpp"
+#include "common/files/atomic_write.hpp"
+
+namespace zumi {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::unexpected<std::string> fail(std::string_view code) {
+    return std::unexpected(std::string(code));
+}
+
+// The unpacking folder: ".tmp" and six random letters or digits, inside the installation
+// folder (so on the game folder's volume), removed with its contents unless released.
+class TemporaryFolder {
+public:
+    static std::optional<TemporaryFolder> create(const fs::path& parent) {
+        std::string pattern = (parent / ".tmpXXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) return std::nullopt;
+        return TemporaryFolder(fs::path(pattern));
+    }
+    TemporaryFolder(TemporaryFolder&& other) noexcept : path_(std::move(other.path_)) {
+        other.path_.clear();
+    }
+    TemporaryFolder& operator=(TemporaryFolder&&) = delete;
+    ~TemporaryFolder() {
+        if (path_.empty()) return;
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+
+    const fs::path& path() const { return path_; }
+    void release() { path_.clear(); }
+
+private:
+    explicit TemporaryFolder(fs::path path) : path_(std::move(path)) {}
+    fs::path path_;
+};
+
+bool is_digest_text(std::string_view text) {
+    return text.size() == 64 && text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+}  // namespace
+
+fs::path part_file_path(const fs::path& folder, std::string_view slug) {
+    return folder / (std::string(slug) + ".zip.part");
+}
+
+std::expected<void, std::string> check_install_folder(const fs::path& game_folder) {
+    struct stat info {};
+    if (::lstat(game_folder.c_str(), &info) != 0) {
+        if (errno == ENOENT) return {};
+        return fail("disk_error");
+    }
+    if (!read_manifest(game_folder)) return fail("game_folder_conflict");
+    return {};
+}
+
+std::expected<void, std::string> install_archive(EventSink& events, const fs::path& folder,
+                                                 std::string_view slug,
+                                                 std::string_view expected_digest,
+                                                 std::string_view launch,
+                                                 std::string_view version) {
+    const fs::path part = part_file_path(folder, slug);
+    const auto digest = sha256_file_hex(part);
+    if (!digest) {
+        return fail(digest.error() == DigestFailure::crypto ? "internal_error" : "disk_error");
+    }
+    if (!is_digest_text(expected_digest) || *digest != expected_digest) {
+        ::unlink(part.c_str());
+        return fail("corrupted");
+    }
+
+    auto unpacking = TemporaryFolder::create(folder);
+    if (!unpacking) return fail("disk_error");
+    const UniqueFd archive(::open(part.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!archive) return fail("disk_error");
+    const auto extracted = extract_archive(
+        archive.get(), unpacking->path(), [&](std::uint64_t done, std::uint64_t total) {
+            emit_game_progress(events, slug, ProgressPhase::extract, done, total, 0.0);
+        });
+    if (!extracted) {
+        return fail(extracted.error() == ExtractFailure::corrupted ? "corrupted" : "disk_error");
+    }
+
+    const Manifest manifest{.version = std::string(version), .launch = std::string(launch)};
+    if (!write_file_atomically(unpacking->path() / kManifestFileName, manifest_to_json(manifest))) {
+        return fail("disk_error");
+    }
+
+    const fs::path game_folder = folder / slug;
+    if (auto checked = check_install_folder(game_folder); !checked) return checked;
+    std::error_code ec;
+    if (fs::exists(game_folder, ec)) {
+        fs::remove_all(game_folder, ec);
+        if (ec) return fail("game_running");
+    } else if (ec) {
+        return fail("disk_error");
+    }
+    if (::rename(unpacking->path().c_str(), game_folder.c_str()) != 0) return fail("disk_error");
+    unpacking->release();
+    ::unlink(part.c_str());
+    return {};
+}
+
+}  // namespace zumi
