@@ -1,0 +1,74 @@
+#pragma once
+// Installation folders: the ordered list in "game-folders.json" (most recently chosen first,
+// the default folder always in it), the default folder, and the two page commands.
+//
+// Paths follow this platform's rules: absolute paths start with "/", "/" separates components.
+// Two paths are the same folder when their components are equal one by one, repeated and
+// trailing separators and "." components aside; nothing else is normalised.
+
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/files/known_folders.hpp"
+
+namespace zumi {
+
+inline constexpr std::string_view kFoldersFileName = "game-folders.json";
+
+using FolderList = std::vector<std::string>;
+
+bool is_absolute_path(std::string_view path);
+bool same_folder(std::string_view a, std::string_view b);
+
+// Shows the shell's folder picker, attached to the calling window, and waits until the user
+// closes it. Gives the chosen location as the picker names it (a path, or an address when the
+// location is not local), or nothing when the user closed it without choosing.
+class FolderPicker {
+public:
+    virtual ~FolderPicker() = default;
+    virtual std::optional<std::string> pick_folder(
+        std::string_view title, const std::optional<std::filesystem::path>& start) = 0;
+};
+
+// "game-folders.json" in the application's roaming folder; "folder_settings_error" when that
+// folder cannot be resolved.
+std::expected<std::filesystem::path, std::string> folders_settings_path(
+    std::string_view app_id, const Environment& env = process_environment);
+
+// "Zumi Store/Games" under the local application-data folder, or under the temporary folder
+// when that cannot be resolved. Nothing is created.
+std::filesystem::path default_games_root(const Environment& env = process_environment);
+
+// The list in the settings file (none when it is missing) with the default folder appended
+// when no entry is that folder. A file that cannot be read, is not a JSON array of strings, or
+// names a relative path gives "folder_settings_error"; loading never rewrites the file.
+std::expected<FolderList, std::string> load_install_folders(
+    const std::filesystem::path& settings_path, const std::string& default_folder);
+
+// Moves `chosen` to the front of the list (dropping every entry that is the same folder) and
+// writes the file atomically; "folder_settings_error" on any failure, the old file then stays.
+std::expected<void, std::string> save_install_folders(const std::filesystem::path& settings_path,
+                                                      const std::string& default_folder,
+                                                      const std::string& chosen);
+
+// The list, as every command that searches installed games gets it. Takes no lock.
+std::expected<FolderList, std::string> install_folders(
+    std::string_view app_id, const Environment& env = process_environment);
+
+// Command: the current installation folder (the list's first entry).
+std::expected<std::string, std::string> installation_folder(
+    std::string_view app_id, const Environment& env = process_environment);
+
+// Command: lets the user pick a new current folder. Gives the picked path as the picker gave
+// it, nothing when the picker was closed without a choice, or "folder_unwritable",
+// "folder_inside_game", "folder_settings_error". Blocks until the picker closes: run it as a
+// task, never on the main thread.
+std::expected<std::optional<std::string>, std::string> choose_installation_folder(
+    FolderPicker& picker, std::string_view title, std::string_view app_id,
+    const Environment& env = process_environment);
+
+}  // namespace zumi
