@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 
@@ -47,7 +48,7 @@ bool is_missing(const fs::path& path) {
     return ::stat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
-bool is_directory(const fs::path& path) {
+bool is_existing_directory(const fs::path& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
@@ -55,7 +56,7 @@ bool is_directory(const fs::path& path) {
 // The first of the folder and its ancestors that exists as a directory.
 std::optional<fs::path> deepest_existing(fs::path folder) {
     for (;;) {
-        if (is_directory(folder)) return folder;
+        if (is_existing_directory(folder)) return folder;
         if (!folder.has_relative_path()) return std::nullopt;
         folder = folder.parent_path();
     }
@@ -156,7 +157,7 @@ std::expected<std::optional<std::string>, std::string> choose_installation_folde
 
     auto picked = picker.pick_folder(title, deepest_existing(*current));
     if (!picked) return std::nullopt;
-    if (!is_absolute_path(*picked) || !is_directory(*picked)) return fail(kUnwritable);
+    if (!is_absolute_path(*picked) || !is_existing_directory(*picked)) return fail(kUnwritable);
     if (inside_game(*picked)) return fail(kInsideGame);
     if (!can_write_in(*picked)) return fail(kUnwritable);
 

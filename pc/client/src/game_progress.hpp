@@ -19,12 +19,12 @@ inline constexpr std::array<std::string_view, 7> kProgressPhaseTexts = {
     "download", "paused", "cancelled", "verify", "extract", "installed", "error"};
 
 struct GameProgress {
-    std::string slug;
+    std::string slug{};
     ProgressPhase phase = ProgressPhase::download;
     std::uint64_t done = 0;   // bytes in the partial download, or entries handled
     std::uint64_t total = 0;  // expected archive size, or the number of entries
     double speed = 0.0;       // bytes per second, phase "download" only
-    std::optional<std::string> error;  // the failed job's error code, phase "error" only
+    std::optional<std::string> error{};  // the failed job's error code, phase "error" only
 };
 
 // The payload: compact, the six members always present in this order; `speed` in the shortest
