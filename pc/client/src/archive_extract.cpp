@@ -29,7 +29,7 @@ std::unexpected<ExtractFailure> disk_error() {
 // Opens folders below a root folder, creating them as needed. Entries of one folder usually
 // follow each other, so the last folder opened is kept for the next entry.
 class FolderOpener {
-public:
+  public:
     explicit FolderOpener(int root) : root_(root) {}
 
     // The folder made of `components` below the root, or -1 when it cannot be created or
@@ -55,7 +55,7 @@ public:
         return last_.get();
     }
 
-private:
+  private:
     int root_;
     UniqueFd last_;
     std::vector<std::string> last_path_;
@@ -122,8 +122,8 @@ std::expected<void, ExtractFailure> extract_archive(int archive_fd,
             if (components->empty()) return disk_error();
             const int parent = folders.open(std::span(*components).first(components->size() - 1));
             if (parent < 0) return disk_error();
-            UniqueFd file(
-                ::openat(parent, components->back().c_str(), kCreateFile, file_mode(entry.unix_mode)));
+            UniqueFd file(::openat(parent, components->back().c_str(), kCreateFile,
+                                   file_mode(entry.unix_mode)));
             if (!file) return disk_error();
             if (auto copied = copy_entry(reader, file.get()); !copied) return copied;
             if (!file.close()) return disk_error();

@@ -3,7 +3,9 @@
 namespace zumi {
 namespace {
 
-bool is_separator(char c) { return c == '/' || c == '\\'; }
+bool is_separator(char c) {
+    return c == '/' || c == '\\';
+}
 
 bool has_drive_prefix(std::string_view name) {
     if (name.size() < 2 || name[1] != ':') return false;
@@ -36,6 +38,8 @@ std::optional<std::vector<std::string>> safe_entry_components(std::string_view n
     return components;
 }
 
-bool names_folder(std::string_view name) { return !name.empty() && is_separator(name.back()); }
+bool names_folder(std::string_view name) {
+    return !name.empty() && is_separator(name.back());
+}
 
 }  // namespace zumi

@@ -11,7 +11,7 @@ namespace zumi {
 // (it queues); events emitted by one thread reach the page in the order of the calls. Delivery
 // failures (no page loaded) are the sink's to ignore.
 class EventSink {
-public:
+  public:
     virtual ~EventSink() = default;
     virtual void emit(std::string_view event, std::string payload_json) = 0;
 };

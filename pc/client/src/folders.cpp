@@ -80,13 +80,19 @@ bool can_write_in(const fs::path& folder) {
     return ::unlink(pattern.c_str()) == 0;
 }
 
-std::string folder_list_json(const FolderList& folders) { return json::write(folders); }
+std::string folder_list_json(const FolderList& folders) {
+    return json::write(folders);
+}
 
 }  // namespace
 
-bool is_absolute_path(std::string_view path) { return path.starts_with('/'); }
+bool is_absolute_path(std::string_view path) {
+    return path.starts_with('/');
+}
 
-bool same_folder(std::string_view a, std::string_view b) { return components(a) == components(b); }
+bool same_folder(std::string_view a, std::string_view b) {
+    return is_absolute_path(a) == is_absolute_path(b) && components(a) == components(b);
+}
 
 std::expected<fs::path, std::string> folders_settings_path(std::string_view app_id,
                                                            const Environment& env) {
@@ -150,8 +156,7 @@ std::expected<std::string, std::string> installation_folder(std::string_view app
 }
 
 std::expected<std::optional<std::string>, std::string> choose_installation_folder(
-    FolderPicker& picker, std::string_view title, std::string_view app_id,
-    const Environment& env) {
+    FolderPicker& picker, std::string_view title, std::string_view app_id, const Environment& env) {
     const auto current = installation_folder(app_id, env);
     if (!current) return std::unexpected(current.error());
 
@@ -164,7 +169,8 @@ std::expected<std::optional<std::string>, std::string> choose_installation_folde
     const std::lock_guard lock(folders_lock);
     const auto settings_path = folders_settings_path(app_id, env);
     if (!settings_path) return std::unexpected(settings_path.error());
-    if (auto saved = save_install_folders(*settings_path, default_games_root(env).string(), *picked);
+    if (auto saved =
+            save_install_folders(*settings_path, default_games_root(env).string(), *picked);
         !saved) {
         return std::unexpected(saved.error());
     }

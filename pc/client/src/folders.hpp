@@ -28,7 +28,7 @@ bool same_folder(std::string_view a, std::string_view b);
 // closes it. Gives the chosen location as the picker names it (a path, or an address when the
 // location is not local), or nothing when the user closed it without choosing.
 class FolderPicker {
-public:
+  public:
     virtual ~FolderPicker() = default;
     virtual std::optional<std::string> pick_folder(
         std::string_view title, const std::optional<std::filesystem::path>& start) = 0;

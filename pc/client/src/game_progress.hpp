@@ -21,9 +21,9 @@ inline constexpr std::array<std::string_view, 7> kProgressPhaseTexts = {
 struct GameProgress {
     std::string slug{};
     ProgressPhase phase = ProgressPhase::download;
-    std::uint64_t done = 0;   // bytes in the partial download, or entries handled
-    std::uint64_t total = 0;  // expected archive size, or the number of entries
-    double speed = 0.0;       // bytes per second, phase "download" only
+    std::uint64_t done = 0;              // bytes in the partial download, or entries handled
+    std::uint64_t total = 0;             // expected archive size, or the number of entries
+    double speed = 0.0;                  // bytes per second, phase "download" only
     std::optional<std::string> error{};  // the failed job's error code, phase "error" only
 };
 

@@ -28,7 +28,7 @@ std::unexpected<std::string> fail(std::string_view code) {
 // The unpacking folder: ".tmp" and six random letters or digits, inside the installation
 // folder (so on the game folder's volume), removed with its contents unless released.
 class TemporaryFolder {
-public:
+  public:
     static std::optional<TemporaryFolder> create(const fs::path& parent) {
         std::string pattern = (parent / ".tmpXXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) return std::nullopt;
@@ -47,13 +47,14 @@ public:
     const fs::path& path() const { return path_; }
     void release() { path_.clear(); }
 
-private:
+  private:
     explicit TemporaryFolder(fs::path path) : path_(std::move(path)) {}
     fs::path path_;
 };
 
 bool is_digest_text(std::string_view text) {
-    return text.size() == 64 && text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+    return text.size() == 64 &&
+           text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
 }  // namespace

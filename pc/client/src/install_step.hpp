@@ -28,7 +28,6 @@ std::expected<void, std::string> install_archive(EventSink& events,
                                                  const std::filesystem::path& folder,
                                                  std::string_view slug,
                                                  std::string_view expected_digest,
-                                                 std::string_view launch,
-                                                 std::string_view version);
+                                                 std::string_view launch, std::string_view version);
 
 }  // namespace zumi

@@ -13,7 +13,9 @@ struct zumi::json::Fields<zumi::Manifest> {
 
 namespace zumi {
 
-std::string manifest_to_json(const Manifest& manifest) { return json::write(manifest); }
+std::string manifest_to_json(const Manifest& manifest) {
+    return json::write(manifest);
+}
 
 std::optional<Manifest> read_manifest(const std::filesystem::path& game_folder) {
     struct stat info {};

@@ -38,13 +38,13 @@ constexpr std::size_t kInputBufferSize = 64 * 1024;
 
 // Little-endian fields of a header held in memory; the caller checks the length first.
 class Fields {
-public:
+  public:
     explicit Fields(std::string_view bytes) : bytes_(bytes) {}
     std::uint16_t u16(std::size_t at) const { return static_cast<std::uint16_t>(get(at, 2)); }
     std::uint32_t u32(std::size_t at) const { return static_cast<std::uint32_t>(get(at, 4)); }
     std::uint64_t u64(std::size_t at) const { return get(at, 8); }
 
-private:
+  private:
     std::uint64_t get(std::size_t at, std::size_t size) const {
         std::uint64_t value = 0;
         for (std::size_t i = size; i-- > 0;) {
@@ -119,8 +119,8 @@ ZipError find_end_record(int fd, std::uint64_t file_size, EndRecord& end) {
 ZipError read_zip64_end(int fd, EndRecord& end) {
     if (end.position < kEnd64LocatorSize) return ZipError::none;
     char locator_bytes[kEnd64LocatorSize];
-    if (auto e = read_exact(fd, end.position - kEnd64LocatorSize, locator_bytes,
-                            kEnd64LocatorSize, ZipError::not_zip);
+    if (auto e = read_exact(fd, end.position - kEnd64LocatorSize, locator_bytes, kEnd64LocatorSize,
+                            ZipError::not_zip);
         e != ZipError::none) {
         return e;
     }
@@ -317,7 +317,8 @@ ZipError ZipEntryReader::read(std::span<unsigned char> out, std::size_t& got) {
 
 ZipError ZipEntryReader::read_stored(std::span<unsigned char> out, std::size_t& got) {
     if (compressed_left_ == 0) return finish(got);
-    const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(out.size(), compressed_left_));
+    const auto size =
+        static_cast<std::size_t>(std::min<std::uint64_t>(out.size(), compressed_left_));
     if (auto e = read_exact(fd_, next_offset_, out.data(), size, ZipError::bad_data);
         e != ZipError::none) {
         return e;

@@ -45,7 +45,7 @@ struct ZipEntry {
 };
 
 class ZipArchive {
-public:
+  public:
     // Reads the end record and the whole central directory of the archive open at `fd`.
     // The descriptor is borrowed and must stay open while the archive is read.
     ZipError open(int fd);
@@ -55,7 +55,7 @@ public:
     // Entry data must end before this offset (the start of the central directory).
     std::uint64_t data_limit() const { return data_limit_; }
 
-private:
+  private:
     int fd_ = -1;
     std::uint64_t data_limit_ = 0;
     std::vector<ZipEntry> entries_;
@@ -64,7 +64,7 @@ private:
 // Reads the uncompressed data of one entry at a time. One reader serves a whole archive, so
 // its buffer and inflater are allocated once.
 class ZipEntryReader {
-public:
+  public:
     ZipEntryReader();
     ~ZipEntryReader();
     ZipEntryReader(const ZipEntryReader&) = delete;
@@ -78,7 +78,7 @@ public:
     // once the entry has ended with its declared size and CRC-32.
     ZipError read(std::span<unsigned char> out, std::size_t& got);
 
-private:
+  private:
     ZipError read_stored(std::span<unsigned char> out, std::size_t& got);
     ZipError read_deflated(std::span<unsigned char> out, std::size_t& got);
     ZipError finish(std::size_t& got);
@@ -86,7 +86,7 @@ private:
 
     int fd_ = -1;
     const ZipEntry* entry_ = nullptr;
-    std::uint64_t next_offset_ = 0;     // archive offset of the next compressed byte
+    std::uint64_t next_offset_ = 0;      // archive offset of the next compressed byte
     std::uint64_t compressed_left_ = 0;  // compressed bytes not yet read from the archive
     std::uint64_t produced_ = 0;         // uncompressed bytes handed out so far
     std::uint32_t crc_ = 0;

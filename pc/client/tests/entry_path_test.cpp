@@ -32,8 +32,18 @@ TEST(EntryPath, SafeNamesAndTheirPaths) {
 
 TEST(EntryPath, UnsafeNames) {
     const std::string unsafe[] = {
-        "../x",    "a/../../x", "..\\x",       "a\\..\\..\\x", "/x",         "\\x",
-        "C:x",     "c:\\x",     "\\\\srv\\sh", "//srv/share",  "\\\\?\\C:\\x", "..",
+        "../x",
+        "a/../../x",
+        "..\\x",
+        "a\\..\\..\\x",
+        "/x",
+        "\\x",
+        "C:x",
+        "c:\\x",
+        "\\\\srv\\sh",
+        "//srv/share",
+        "\\\\?\\C:\\x",
+        "..",
         std::string("a\0b", 3),
     };
     for (const std::string& name : unsafe) {

@@ -42,7 +42,7 @@ mode_t process_umask() {
 
 // An installation folder inside a scratch folder, so that anything escaping it shows.
 class InstallStep : public ::testing::Test {
-protected:
+  protected:
     fs::path folder() const { return scratch_ / "Games"; }
     fs::path game() const { return folder() / kSlug; }
     fs::path part() const { return part_file_path(folder(), kSlug); }
@@ -187,10 +187,11 @@ struct BadArchive {
     std::string bytes;
     const char* code;
 };
-void PrintTo(const BadArchive& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const BadArchive& c, std::ostream* os) {
+    *os << c.what;
+}
 
-class InstallStepFailure : public InstallStep,
-                           public ::testing::WithParamInterface<BadArchive> {};
+class InstallStepFailure : public InstallStep, public ::testing::WithParamInterface<BadArchive> {};
 
 TEST_P(InstallStepFailure, LeavesThePartialDownloadAndNoFolder) {
     EXPECT_EQ(install(put_archive(GetParam().bytes)), std::unexpected(GetParam().code));
@@ -232,8 +233,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadArchive{"folder where a file is",
                    build_zip({kGood, {.name = "x", .data = "f"}, {.name = "x/y", .data = "g"}}),
                    "disk_error"},
-        BadArchive{"name that is the folder itself", build_zip({kGood, {.name = "a/..", .data = "x"}}),
-                   "disk_error"}),
+        BadArchive{"name that is the folder itself",
+                   build_zip({kGood, {.name = "a/..", .data = "x"}}), "disk_error"}),
     [](const auto& info) {
         std::string name = info.param.what;
         for (char& c : name) {
@@ -256,10 +257,20 @@ TEST_F(InstallStep, UnsafeEntriesAreSkippedWithoutEvents) {
 
 TEST_F(InstallStep, NothingIsWrittenOutsideTheGameFolder) {
     const std::string escapes[] = {
-        "../x1",       "..\\x2",        "a/../../x3",      "a\\..\\..\\x4",
-        "/tmp/x5",     "\\x6",          "C:x7",            "c:\\x8",
-        "\\\\srv\\x9", "./../x10",      "a/./../../x11",   std::string("x12\0/../..", 10),
-        "../../Games/mon-jeu.zip.part", "../mon-jeu/x13",
+        "../x1",
+        "..\\x2",
+        "a/../../x3",
+        "a\\..\\..\\x4",
+        "/tmp/x5",
+        "\\x6",
+        "C:x7",
+        "c:\\x8",
+        "\\\\srv\\x9",
+        "./../x10",
+        "a/./../../x11",
+        std::string("x12\0/../..", 10),
+        "../../Games/mon-jeu.zip.part",
+        "../mon-jeu/x13",
     };
     std::vector<FixtureEntry> entries;
     for (const std::string& name : escapes) entries.push_back({.name = name, .data = "escape"});
@@ -272,7 +283,8 @@ TEST_F(InstallStep, NothingIsWrittenOutsideTheGameFolder) {
     EXPECT_EQ(names_in(scratch_.path()), std::set<std::string>{"Games"});
     EXPECT_EQ(names_in(folder()), std::set<std::string>{kSlug});
     EXPECT_FALSE(fs::exists("/tmp/x5"));
-    EXPECT_EQ(sink_.payloads(), std::vector{extract_event(std::size(escapes) + 1, std::size(escapes) + 1)});
+    EXPECT_EQ(sink_.payloads(),
+              std::vector{extract_event(std::size(escapes) + 1, std::size(escapes) + 1)});
 }
 
 TEST(InstallFolderCheck, FreeOrInstalledOnly) {

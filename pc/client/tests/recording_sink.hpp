@@ -11,7 +11,7 @@
 namespace zumi::test {
 
 class RecordingSink : public EventSink {
-public:
+  public:
     void emit(std::string_view event, std::string payload_json) override {
         const std::lock_guard lock(mutex_);
         events_.emplace_back(std::string(event), std::move(payload_json));
@@ -26,7 +26,7 @@ public:
         return result;
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::pair<std::string, std::string>> events_;
 };

@@ -19,19 +19,19 @@ struct FixtureEntry {
     std::uint32_t unix_mode = 0;  // written with "made on Unix" when not 0
     bool zip64 = false;           // sizes and offset in a ZIP64 extra field
     // Damage:
-    std::optional<std::uint32_t> crc{};                // written instead of the real CRC-32
-    std::optional<std::uint64_t> declared_size{};      // written instead of the real size
-    std::optional<std::uint64_t> declared_body{};      // compressed size written instead
-    std::optional<std::string> compressed{};           // written instead of the real data
-    std::optional<std::string> local_name{};           // local header name instead of `name`
-    std::optional<std::uint64_t> local_offset{};       // directory's offset instead of the real
+    std::optional<std::uint32_t> crc{};            // written instead of the real CRC-32
+    std::optional<std::uint64_t> declared_size{};  // written instead of the real size
+    std::optional<std::uint64_t> declared_body{};  // compressed size written instead
+    std::optional<std::string> compressed{};       // written instead of the real data
+    std::optional<std::string> local_name{};       // local header name instead of `name`
+    std::optional<std::uint64_t> local_offset{};   // directory's offset instead of the real
     bool bad_local_signature = false;
 };
 
 struct FixtureOptions {
-    bool zip64_end = false;    // ZIP64 end record and locator before the end record
-    bool no_end = false;       // leave the end record out
-    std::string comment{};     // archive comment after the end record
+    bool zip64_end = false;  // ZIP64 end record and locator before the end record
+    bool no_end = false;     // leave the end record out
+    std::string comment{};   // archive comment after the end record
     std::optional<std::uint16_t> declared_count{};  // entry count written in the end record
 };
 

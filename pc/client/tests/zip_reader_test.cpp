@@ -18,7 +18,7 @@ using test::FixtureOptions;
 
 // An anonymous in-memory file holding `bytes`.
 class MemoryFile {
-public:
+  public:
     explicit MemoryFile(const std::string& bytes) : fd_(::memfd_create("zip", MFD_CLOEXEC)) {
         EXPECT_GE(fd_, 0);
         EXPECT_EQ(::write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
@@ -26,7 +26,7 @@ public:
     ~MemoryFile() { ::close(fd_); }
     int fd() const { return fd_; }
 
-private:
+  private:
     int fd_;
 };
 
@@ -120,7 +120,9 @@ struct ArchiveCase {
     std::function<std::string()> bytes;
     ZipError expected;
 };
-void PrintTo(const ArchiveCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const ArchiveCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class BrokenArchive : public testing::TestWithParam<ArchiveCase> {};
 
@@ -178,7 +180,9 @@ struct EntryCase {
     FixtureEntry entry;
     ZipError expected;  // from opening or reading the entry
 };
-void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const EntryCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class BrokenEntry : public testing::TestWithParam<EntryCase> {};
 
@@ -197,23 +201,28 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         EntryCase{"encrypted", {.name = "e", .data = "x", .flags = 1}, ZipError::encrypted},
         EntryCase{"bzip2", {.name = "m", .data = "x", .method = 12}, ZipError::unsupported_method},
-        EntryCase{"deflate64", {.name = "m", .data = "x", .method = 9},
-                  ZipError::unsupported_method},
-        EntryCase{"bad local signature", {.name = "s", .data = "x", .bad_local_signature = true},
+        EntryCase{
+            "deflate64", {.name = "m", .data = "x", .method = 9}, ZipError::unsupported_method},
+        EntryCase{"bad local signature",
+                  {.name = "s", .data = "x", .bad_local_signature = true},
                   ZipError::bad_local_header},
-        EntryCase{"local name differs", {.name = "good", .data = "x", .local_name = "evil"},
+        EntryCase{"local name differs",
+                  {.name = "good", .data = "x", .local_name = "evil"},
                   ZipError::bad_local_header},
-        EntryCase{"local header past the data", {.name = "o", .data = "x", .local_offset = 1 << 20},
+        EntryCase{"local header past the data",
+                  {.name = "o", .data = "x", .local_offset = 1 << 20},
                   ZipError::bad_local_header},
         EntryCase{"data runs into the directory",
                   {.name = "d", .data = "x", .method = 0, .declared_body = 200},
                   ZipError::bad_local_header},
-        EntryCase{"crc mismatch", {.name = "c", .data = kText, .crc = 1234},
-                  ZipError::crc_mismatch},
-        EntryCase{"stored crc mismatch", {.name = "c", .data = "abc", .method = 0, .crc = 1},
+        EntryCase{
+            "crc mismatch", {.name = "c", .data = kText, .crc = 1234}, ZipError::crc_mismatch},
+        EntryCase{"stored crc mismatch",
+                  {.name = "c", .data = "abc", .method = 0, .crc = 1},
                   ZipError::crc_mismatch},
         EntryCase{"deflated longer than declared",
-                  {.name = "l", .data = kText, .declared_size = 100}, ZipError::too_long},
+                  {.name = "l", .data = kText, .declared_size = 100},
+                  ZipError::too_long},
         EntryCase{"stored longer than declared",
                   {.name = "l", .data = "abcdef", .method = 0, .declared_size = 2},
                   ZipError::too_long},
