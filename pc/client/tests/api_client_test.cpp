@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "client/tests/api_url.hpp"
 #include "testkit/scripted_server.hpp"
 
 namespace zumi {
@@ -12,29 +13,11 @@ namespace {
 
 using namespace std::chrono_literals;
 using http::Method;
+using test::ApiUrl;
 using ::testing::Optional;
 using testkit::reply;
 using testkit::Script;
 using testkit::ScriptedServer;
-
-// Sets QUORVENADLIX_API_URL for one test and puts the old value back.
-class ApiUrl {
-  public:
-    explicit ApiUrl(std::optional<std::string> value) {
-        if (const char* old = std::getenv(kApiUrlVariable)) old_ = old;
-        set(value);
-    }
-    ~ApiUrl() { set(old_); }
-
-  private:
-    static void set(const std::optional<std::string>& value) {
-        if (value)
-            setenv(kApiUrlVariable, value->c_str(), 1);
-        else
-            unsetenv(kApiUrlVariable);
-    }
-    std::optional<std::string> old_;
-};
 
 http::HttpClient make_client() {
     auto client = build_http_client();
