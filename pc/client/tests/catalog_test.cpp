@@ -11,10 +11,10 @@ namespace zumi {
 namespace {
 
 using namespace std::chrono_literals;
+using test::ApiUrl;
 using testkit::reply;
 using testkit::Script;
 using testkit::ScriptedServer;
-using test::ApiUrl;
 
 constexpr auto kTimeout = 1000ms;  // stands for the 8 seconds
 constexpr auto kEarly = 100ms;
