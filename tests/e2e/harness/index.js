@@ -10,6 +10,7 @@ import { openSession, startDriver } from './webdriver.js';
 import { startWindowManager } from './window_manager.js';
 
 export { FakeDesktop } from './fake_desktop.js';
+export { invoke } from './page.js';
 export { buildDir, program } from './programs.js';
 export { waitFor, withTimeout } from './wait.js';
 
@@ -30,6 +31,7 @@ function requireHeadlessSession() {
 //                point into a fresh folder (`app.home`) unless given here
 //   desktop      options of FakeDesktop.start, or false for no fake desktop
 //   windowManager  false to run without openbox
+//   prepareHome  async (home) => {...}: fills the home folder before the program starts
 // Resolves to { driver, desktop, home, stop }; call stop() when done (t.after(app.stop)).
 export async function launch({
   binary,
@@ -38,6 +40,7 @@ export async function launch({
   env = {},
   desktop = {},
   windowManager = true,
+  prepareHome,
   sessionTimeoutMs = SESSION_TIMEOUT_MS,
 }) {
   requireHeadlessSession();
@@ -48,6 +51,7 @@ export async function launch({
   try {
     const home = await mkdtemp(path.join(os.tmpdir(), 'zumi-e2e-'));
     stops.push(() => rm(home, { recursive: true, force: true }));
+    await prepareHome?.(home);
     if (windowManager) stops.push((await startWindowManager()).stop);
     const fakeDesktop = desktop === false ? null : await FakeDesktop.start(desktop);
     if (fakeDesktop) stops.push(() => fakeDesktop.stop());

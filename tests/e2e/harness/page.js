@@ -1,0 +1,17 @@
+import { waitFor } from './wait.js';
+
+// Calls a command from the page through the shell's transport and gives {ok: answer} or
+// {err: rejection text}. Waits for the transport when the page is still loading.
+export async function invoke(driver, cmd, args = {}) {
+  await waitFor(() => driver.executeScript('return Boolean(window.__ZUMI_TRANSPORT__)'), {
+    what: "the shell's page transport",
+  });
+  return driver.executeAsyncScript(
+    `const done = arguments[arguments.length - 1];
+     window.__ZUMI_TRANSPORT__.invoke(arguments[0], arguments[1]).then(
+       (ok) => done({ ok: ok ?? null }),
+       (err) => done({ err: String(err) }));`,
+    cmd,
+    args,
+  );
+}
