@@ -66,12 +66,7 @@ describe('listen', () => {
   });
 
   it('drops its handler when the shell refuses the subscription', async () => {
-    const fake = inShell();
-    const channel = window.__ZUMI_CHANNEL__!;
-    const original = channel.invoke;
-    vi.spyOn(channel, 'invoke').mockImplementation((cmd, args) =>
-      cmd === 'plugin:event|listen' ? Promise.reject('non autorisé') : original(cmd, args),
-    );
+    const fake = inShell({ 'plugin:event|listen': { error: 'non autorisé' } });
     await expect(listen('friends', () => {})).rejects.toBe('non autorisé');
     expect(fake.callbackCount()).toBe(0);
   });
