@@ -15,6 +15,7 @@
 #include "client/src/manifest.hpp"
 #include "client/src/unique_fd.hpp"
 #include "common/files/atomic_write.hpp"
+#include "platform/running_programs.hpp"
 
 namespace zumi {
 namespace {
@@ -109,8 +110,7 @@ std::expected<void, std::string> install_archive(EventSink& events, const fs::pa
     if (auto checked = check_install_folder(game_folder); !checked) return checked;
     std::error_code ec;
     if (fs::exists(game_folder, ec)) {
-        fs::remove_all(game_folder, ec);
-        if (ec) return fail("game_running");
+        if (!platform::remove_tree(game_folder)) return fail("game_running");
     } else if (ec) {
         return fail("disk_error");
     }

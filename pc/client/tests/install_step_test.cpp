@@ -9,6 +9,7 @@
 #include "client/tests/recording_sink.hpp"
 #include "client/tests/zip_fixture.hpp"
 #include "common/files/tests/scratch_folder.hpp"
+#include "platform/running_programs.hpp"
 
 namespace zumi {
 namespace {
@@ -125,6 +126,20 @@ TEST_F(InstallStep, ReplacesAnInstalledVersion) {
     ASSERT_TRUE(install(digest));
     EXPECT_EQ(names_in(game()), (std::set<std::string>{".zumi.json", "new.txt"}));
     EXPECT_EQ(file_contents(game() / ".zumi.json"), R"({"version":"1.2","launch":"bin\\game"})");
+}
+
+TEST_F(InstallStep, RunningGameKeepsItsFolder) {
+    fs::create_directories(game() / "bin");
+    write_file(game() / "bin" / "game", "running");
+    write_file(game() / ".zumi.json", R"({"version":"1.0","launch":"bin/game"})");
+    const platform::RunningProgram running(game() / "bin" / "game");
+    const std::string digest = put_archive(build_zip({{.name = "new.txt", .data = "new"}}));
+
+    EXPECT_EQ(install(digest), std::unexpected("game_running"));
+    EXPECT_EQ(file_contents(game() / "bin" / "game"), "running");
+    EXPECT_EQ(file_contents(game() / ".zumi.json"), R"({"version":"1.0","launch":"bin/game"})");
+    EXPECT_TRUE(fs::exists(part()));
+    EXPECT_EQ(leftovers(), std::set<std::string>{kSlug});
 }
 
 TEST_F(InstallStep, NeverInstallsOverSomethingElse) {
