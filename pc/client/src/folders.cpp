@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <mutex>
 
+#include "client/src/app_identity.hpp"
 #include "client/src/manifest.hpp"
 #include "common/files/atomic_write.hpp"
 #include "common/files/text_file.hpp"
@@ -94,9 +95,8 @@ bool same_folder(std::string_view a, std::string_view b) {
     return is_absolute_path(a) == is_absolute_path(b) && components(a) == components(b);
 }
 
-std::expected<fs::path, std::string> folders_settings_path(std::string_view app_id,
-                                                           const Environment& env) {
-    const auto folder = roaming_data_dir(app_id, env);
+std::expected<fs::path, std::string> folders_settings_path(const Environment& env) {
+    const auto folder = roaming_data_dir(kApplicationIdentifier, env);
     if (!folder) return fail(kSettingsError);
     return *folder / kFoldersFileName;
 }
@@ -141,23 +141,21 @@ std::expected<void, std::string> save_install_folders(const fs::path& settings_p
     return {};
 }
 
-std::expected<FolderList, std::string> install_folders(std::string_view app_id,
-                                                       const Environment& env) {
-    const auto settings_path = folders_settings_path(app_id, env);
+std::expected<FolderList, std::string> install_folders(const Environment& env) {
+    const auto settings_path = folders_settings_path(env);
     if (!settings_path) return std::unexpected(settings_path.error());
     return load_install_folders(*settings_path, default_games_root(env).string());
 }
 
-std::expected<std::string, std::string> installation_folder(std::string_view app_id,
-                                                            const Environment& env) {
-    auto folders = install_folders(app_id, env);
+std::expected<std::string, std::string> installation_folder(const Environment& env) {
+    auto folders = install_folders(env);
     if (!folders) return std::unexpected(folders.error());
     return std::move(folders->front());
 }
 
 std::expected<std::optional<std::string>, std::string> choose_installation_folder(
-    FolderPicker& picker, std::string_view title, std::string_view app_id, const Environment& env) {
-    const auto current = installation_folder(app_id, env);
+    FolderPicker& picker, std::string_view title, const Environment& env) {
+    const auto current = installation_folder(env);
     if (!current) return std::unexpected(current.error());
 
     auto picked = picker.pick_folder(title, deepest_existing(*current));
@@ -167,7 +165,7 @@ std::expected<std::optional<std::string>, std::string> choose_installation_folde
     if (!can_write_in(*picked)) return fail(kUnwritable);
 
     const std::lock_guard lock(folders_lock);
-    const auto settings_path = folders_settings_path(app_id, env);
+    const auto settings_path = folders_settings_path(env);
     if (!settings_path) return std::unexpected(settings_path.error());
     if (auto saved =
             save_install_folders(*settings_path, default_games_root(env).string(), *picked);

@@ -37,7 +37,7 @@ class FolderPicker {
 // "game-folders.json" in the application's roaming folder; "folder_settings_error" when that
 // folder cannot be resolved.
 std::expected<std::filesystem::path, std::string> folders_settings_path(
-    std::string_view app_id, const Environment& env = process_environment);
+    const Environment& env = process_environment);
 
 // "Zumi Store/Games" under the local application-data folder, or under the temporary folder
 // when that cannot be resolved. Nothing is created.
@@ -57,18 +57,17 @@ std::expected<void, std::string> save_install_folders(const std::filesystem::pat
 
 // The list, as every command that searches installed games gets it. Takes no lock.
 std::expected<FolderList, std::string> install_folders(
-    std::string_view app_id, const Environment& env = process_environment);
+    const Environment& env = process_environment);
 
 // Command: the current installation folder (the list's first entry).
 std::expected<std::string, std::string> installation_folder(
-    std::string_view app_id, const Environment& env = process_environment);
+    const Environment& env = process_environment);
 
 // Command: lets the user pick a new current folder. Gives the picked path as the picker gave
 // it, nothing when the picker was closed without a choice, or "folder_unwritable",
 // "folder_inside_game", "folder_settings_error". Blocks until the picker closes: run it as a
 // task, never on the main thread.
 std::expected<std::optional<std::string>, std::string> choose_installation_folder(
-    FolderPicker& picker, std::string_view title, std::string_view app_id,
-    const Environment& env = process_environment);
+    FolderPicker& picker, std::string_view title, const Environment& env = process_environment);
 
 }  // namespace zumi

@@ -5,6 +5,7 @@
 #include <map>
 #include <thread>
 
+#include "client/src/app_identity.hpp"
 #include "common/files/tests/scratch_folder.hpp"
 
 namespace zumi {
@@ -17,8 +18,6 @@ using zumi::testing::ScratchFolder;
 using zumi::testing::write_file;
 
 using Choice = std::expected<std::optional<std::string>, std::string>;
-
-constexpr std::string_view kAppId = "test.zumi.client";
 
 Environment environment(std::map<std::string, std::string> variables) {
     return [variables = std::move(variables)](const char* name) -> std::optional<std::string> {
@@ -54,7 +53,9 @@ class Folders : public ::testing::Test {
                             {"XDG_CONFIG_HOME", (scratch_ / "config").string()},
                             {"XDG_DATA_HOME", (scratch_ / "data").string()}})) {}
 
-    fs::path settings() const { return scratch_ / "config" / kAppId / "game-folders.json"; }
+    fs::path settings() const {
+        return scratch_ / "config" / kApplicationIdentifier / "game-folders.json";
+    }
     std::string default_folder() const {
         return (scratch_ / "data" / "Zumi Store" / "Games").string();
     }
@@ -67,7 +68,7 @@ class Folders : public ::testing::Test {
         return scratch_ / name;
     }
     Choice choose(FakePicker& picker) {
-        return choose_installation_folder(picker, "Choisir", kAppId, env_);
+        return choose_installation_folder(picker, "Choisir", env_);
     }
 
     ScratchFolder scratch_;
@@ -98,16 +99,16 @@ TEST(FolderPaths, DefaultFolderAndItsFallbacks) {
 }
 
 TEST_F(Folders, NoFileMeansTheDefaultFolderOnly) {
-    EXPECT_EQ(installation_folder(kAppId, env_), default_folder());
-    EXPECT_EQ(install_folders(kAppId, env_), FolderList{default_folder()});
+    EXPECT_EQ(installation_folder(env_), default_folder());
+    EXPECT_EQ(install_folders(env_), FolderList{default_folder()});
     EXPECT_FALSE(fs::exists(settings()));
 }
 
 TEST_F(Folders, UnresolvableSettingsFolder) {
     const Environment nowhere = environment({{"TMPDIR", scratch_.path().string()}});
-    EXPECT_EQ(installation_folder(kAppId, nowhere), std::unexpected("folder_settings_error"));
+    EXPECT_EQ(installation_folder(nowhere), std::unexpected("folder_settings_error"));
     FakePicker picker(scratch_.path().string());
-    EXPECT_EQ(choose_installation_folder(picker, "t", kAppId, nowhere),
+    EXPECT_EQ(choose_installation_folder(picker, "t", nowhere),
               std::unexpected("folder_settings_error"));
     EXPECT_EQ(picker.shown, 0);
 }
@@ -138,7 +139,7 @@ TEST_F(Folders, ReadingTheFile) {
     };
     for (const Case& c : cases) {
         write_settings(c.text);
-        const auto loaded = install_folders(kAppId, env_);
+        const auto loaded = install_folders(env_);
         if (c.expected) {
             EXPECT_EQ(loaded, *c.expected) << c.text;
         } else {
@@ -150,7 +151,7 @@ TEST_F(Folders, ReadingTheFile) {
 
 TEST_F(Folders, UnreadableFileIsAnError) {
     fs::create_directories(settings());
-    EXPECT_EQ(installation_folder(kAppId, env_), std::unexpected("folder_settings_error"));
+    EXPECT_EQ(installation_folder(env_), std::unexpected("folder_settings_error"));
 }
 
 TEST_F(Folders, SavingMovesTheChoiceToTheFront) {
@@ -183,7 +184,7 @@ TEST_F(Folders, ChoosingAFolder) {
     FakePicker picker(jeux.string());
     EXPECT_EQ(choose(picker), Choice(jeux.string()));
     EXPECT_EQ(picker.last_title, "Choisir");
-    EXPECT_EQ(installation_folder(kAppId, env_), jeux.string());
+    EXPECT_EQ(installation_folder(env_), jeux.string());
     EXPECT_EQ(file_contents(settings()),
               "[\"" + jeux.string() + "\",\"" + default_folder() + "\"]");
     EXPECT_EQ(names_in(jeux), std::set<std::string>{});
@@ -229,7 +230,7 @@ TEST_F(Folders, RefusedChoices) {
     }
     FakePicker marker_folder((scratch_ / "Jeux" / "marker-folder").string());
     EXPECT_TRUE(choose(marker_folder)) << "a folder named .zumi.json is no marker";
-    EXPECT_EQ(install_folders(kAppId, env_)->size(), 2u);
+    EXPECT_EQ(install_folders(env_)->size(), 2u);
 }
 
 TEST_F(Folders, BrokenListIsNeverRepairedByAChoice) {
@@ -251,7 +252,7 @@ TEST_F(Folders, ConcurrentChoicesKeepEveryEntry) {
         });
     }
     for (std::thread& thread : threads) thread.join();
-    EXPECT_EQ(install_folders(kAppId, env_)->size(), kChoices + 1u);
+    EXPECT_EQ(install_folders(env_)->size(), kChoices + 1u);
 }
 
 }  // namespace
