@@ -6,6 +6,7 @@
 // and has not yet seen it end (scripts included, whose processes run an interpreter), or when
 // any process of the user currently executes that file.
 
+#include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <system_error>
