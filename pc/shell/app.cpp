@@ -80,22 +80,11 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 
 }  // namespace
 
-AppBuilder::AppBuilder() : states_(std::make_shared<StateRegistry>()) {}
+AppBuilder::AppBuilder()
+    : states_(std::make_shared<StateRegistry>()), facilities_(std::make_shared<StateRegistry>()) {}
 
-AppBuilder& AppBuilder::dialog(std::shared_ptr<DialogFacility> f) {
-    dialog_ = std::move(f);
-    return *this;
-}
-AppBuilder& AppBuilder::opener(std::shared_ptr<OpenerFacility> f) {
-    opener_ = std::move(f);
-    return *this;
-}
-AppBuilder& AppBuilder::notifications(std::shared_ptr<NotificationFacility> f) {
-    notifications_ = std::move(f);
-    return *this;
-}
-AppBuilder& AppBuilder::tray(std::shared_ptr<TrayFacility> f) {
-    tray_ = std::move(f);
+AppBuilder& AppBuilder::url_opener(UrlOpener opener) {
+    url_opener_ = std::move(opener);
     return *this;
 }
 AppBuilder& AppBuilder::setup(SetupHook hook) {
@@ -130,10 +119,8 @@ std::expected<std::unique_ptr<App>, std::string> AppBuilder::build(AppContext co
     auto impl = std::make_unique<App::Impl>();
     impl->context = std::move(context);
     impl->states = states_;
-    impl->dialog = std::move(dialog_);
-    impl->opener = std::move(opener_);
-    impl->notifications = std::move(notifications_);
-    impl->tray = std::move(tray_);
+    impl->facilities = facilities_;
+    impl->url_opener = std::move(url_opener_);
     impl->setup = std::move(setup_);
     impl->window_hooks = std::move(window_hooks_);
     impl->command_handler = std::move(command_handler_);
@@ -150,7 +137,8 @@ std::expected<std::unique_ptr<App>, std::string> AppBuilder::build(AppContext co
     return app;
 }
 
-App::App(std::unique_ptr<Impl> impl) : impl_(std::move(impl)), states_(impl_->states) {
+App::App(std::unique_ptr<Impl> impl)
+    : impl_(std::move(impl)), states_(impl_->states), facilities_(impl_->facilities) {
     impl_->app = this;
 }
 
@@ -205,10 +193,7 @@ std::optional<WindowState> App::window_state(std::string_view label) const {
 }
 
 const AppContext& App::context() const { return impl_->context; }
-DialogFacility* App::dialog() const { return impl_->dialog.get(); }
-OpenerFacility* App::opener() const { return impl_->opener.get(); }
-NotificationFacility* App::notifications() const { return impl_->notifications.get(); }
-TrayFacility* App::tray() const { return impl_->tray.get(); }
+const UrlOpener& App::url_opener() const { return impl_->url_opener; }
 
 void App::Impl::create_windows() {
     for (const auto& config : context.windows) {

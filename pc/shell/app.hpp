@@ -17,7 +17,6 @@
 
 #include "shell/args.hpp"
 #include "shell/config.hpp"
-#include "shell/facilities.hpp"
 #include "shell/fatal.hpp"
 #include "shell/invocation.hpp"
 #include "shell/main_thread.hpp"
@@ -71,6 +70,7 @@ struct RunEvent {
 using SetupHook = std::function<void(App&)>;
 using WindowEventHook = std::function<void(App&, Window&, WindowEvent&)>;
 using RunEventHook = std::function<void(App&, const RunEvent&)>;
+using UrlOpener = std::function<std::expected<void, std::string>(std::string_view url)>;
 
 // The event a window's page hears, as a Window-targeted event, after each Resized hook.
 inline constexpr const char* resize_event = "zumi://resize";
@@ -79,10 +79,18 @@ class AppBuilder {
 public:
     AppBuilder();
 
-    AppBuilder& dialog(std::shared_ptr<DialogFacility> facility);
-    AppBuilder& opener(std::shared_ptr<OpenerFacility> facility);
-    AppBuilder& notifications(std::shared_ptr<NotificationFacility> facility);
-    AppBuilder& tray(std::shared_ptr<TrayFacility> facility);
+    // Desktop facilities (folder picker, opener, notifications, tray), one per type, found
+    // again through App::facility<T>().
+    template <class T>
+    AppBuilder& facility(std::shared_ptr<T> value) {
+        if (!facilities_->add(std::move(value))) {
+            fatal(std::string("facility already registered: ") + typeid(T).name());
+        }
+        return *this;
+    }
+    // Where the shell sends web addresses: the page's "plugin:opener|open_url" and its
+    // new-window requests. Without one, open_url answers "not supported".
+    AppBuilder& url_opener(UrlOpener opener);
 
     // Registers a managed state; a second registration of the same type is a fatal stop.
     template <class T>
@@ -105,10 +113,8 @@ public:
 private:
     friend class App;
     std::shared_ptr<StateRegistry> states_;
-    std::shared_ptr<DialogFacility> dialog_;
-    std::shared_ptr<OpenerFacility> opener_;
-    std::shared_ptr<NotificationFacility> notifications_;
-    std::shared_ptr<TrayFacility> tray_;
+    std::shared_ptr<StateRegistry> facilities_;
+    UrlOpener url_opener_;
     SetupHook setup_;
     std::vector<WindowEventHook> window_hooks_;
     CommandHandler command_handler_;
@@ -149,16 +155,19 @@ public:
     std::optional<WindowState> window_state(std::string_view label) const;
 
     const AppContext& context() const;
-    DialogFacility* dialog() const;
-    OpenerFacility* opener() const;
-    NotificationFacility* notifications() const;
-    TrayFacility* tray() const;
+    // A facility registered with the builder, or null.
+    template <class T>
+    T* facility() const {
+        return facilities_->find<T>();
+    }
+    const UrlOpener& url_opener() const;
 
     Impl& impl() { return *impl_; }
 
 private:
     std::unique_ptr<Impl> impl_;
     std::shared_ptr<StateRegistry> states_;
+    std::shared_ptr<StateRegistry> facilities_;
 };
 
 // A managed state as a command's argument; the rejection names the command and `key`.

@@ -20,10 +20,8 @@ namespace zumi {
 struct App::Impl {
     AppContext context;
     std::shared_ptr<StateRegistry> states;
-    std::shared_ptr<DialogFacility> dialog;
-    std::shared_ptr<OpenerFacility> opener;
-    std::shared_ptr<NotificationFacility> notifications;
-    std::shared_ptr<TrayFacility> tray;
+    std::shared_ptr<StateRegistry> facilities;
+    UrlOpener url_opener;
     SetupHook setup;
     std::vector<WindowEventHook> window_hooks;
     CommandHandler command_handler;

@@ -77,9 +77,9 @@ void opener_open_url(App& app, Window&, const Invocation& call) {
     if (*with || !app.context().grant.url_in_scope(*url)) {
         return call.reject(rejection::url_outside_scope(call.command()));
     }
-    OpenerFacility* opener = app.opener();
+    const UrlOpener& opener = app.url_opener();
     if (!opener) return call.reject(rejection::not_supported(call.command()));
-    auto opened = opener->open_url(*url);
+    auto opened = opener(*url);
     if (!opened) return call.reject(opened.error());
     call.resolve(nullptr);
 }

@@ -117,8 +117,7 @@ struct WindowSignals {
         const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
         const std::string_view target = uri ? uri : "";
         if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
-            // Web addresses go to the system browser; no window is ever opened.
-            if (is_web_uri(target) && w->app_.opener()) (void)w->app_.opener()->open_url(target);
+            w->open_elsewhere(target);
             webkit_policy_decision_ignore(decision);
             return TRUE;
         }
@@ -129,6 +128,13 @@ struct WindowSignals {
             webkit_policy_decision_ignore(decision);
         }
         return TRUE;
+    }
+
+    // window.open(): no view is ever created.
+    static GtkWidget* create(WebKitWebView*, WebKitNavigationAction* action, Window* w) {
+        const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+        w->open_elsewhere(uri ? uri : "");
+        return nullptr;
     }
 
     static gboolean script_dialog(WebKitWebView*, WebKitScriptDialog*, Window*) {
@@ -175,6 +181,9 @@ void Window::build() {
     webkit_user_script_unref(user_script);
 
     WebKitSettings* settings = webkit_settings_new();
+    // window.open() needs no click: its web addresses go to the system browser, which is what
+    // the page's open-in-browser fallback relies on; no window is ever opened.
+    webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
 #ifndef NDEBUG
     webkit_settings_set_enable_developer_extras(settings, TRUE);
 #endif
@@ -244,6 +253,7 @@ void Window::connect_signals() {
     g_signal_connect(content_, "script-message-with-reply-received::zumi",
                      G_CALLBACK(on_page_call), this);
     g_signal_connect(view_, "decide-policy", G_CALLBACK(S::decide_policy), this);
+    g_signal_connect(view_, "create", G_CALLBACK(S::create), this);
     g_signal_connect(view_, "script-dialog", G_CALLBACK(S::script_dialog), this);
     g_signal_connect(view_, "load-changed", G_CALLBACK(S::load_changed), this);
     g_signal_connect(view_, "close", G_CALLBACK(S::view_close), this);
@@ -266,6 +276,11 @@ void Window::request_close() {
     WindowEvent event(WindowEvent::Kind::CloseRequested, size());
     for (auto& hook : app_.impl().window_hooks) hook(app_, *this, event);
     if (!event.close_prevented() && window_) gtk_widget_destroy(window_);
+}
+
+void Window::open_elsewhere(std::string_view uri) {
+    // Web addresses go to the system browser; everything else is dropped.
+    if (is_web_uri(uri) && app_.url_opener()) (void)app_.url_opener()(uri);
 }
 
 void Window::show() {

@@ -70,6 +70,7 @@ private:
     void connect_signals();
     void report_resize();
     void apply_background();
+    void open_elsewhere(std::string_view uri);
 
     App& app_;
     WindowConfig config_;

@@ -1,6 +1,7 @@
 #include "shell/testing/scenario.hpp"
 
 #include <unistd.h>
+#include <gtest/gtest-spi.h>
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
@@ -10,8 +11,30 @@
 
 namespace zumi::testing {
 
+namespace {
+
+// A death-test child forwards no events, so its results are collected here and its failures
+// written to standard error, which the parent shows when the exit code is not 0.
+::testing::TestPartResultArray results;
+
+int report_results() {
+    int failures = 0;
+    for (int i = 0; i < results.size(); ++i) {
+        const auto& result = results.GetTestPartResult(i);
+        if (!result.failed()) continue;
+        ++failures;
+        std::fprintf(stderr, "%s:%d: %s\n", result.file_name() ? result.file_name() : "?",
+                     result.line_number(), result.message());
+    }
+    return failures;
+}
+
+}  // namespace
+
 void run_scenario(AppBuilder builder, AppContext context, std::function<void(App&)> steps,
                   RunEventHook on_run) {
+    new ::testing::ScopedFakeTestPartResultReporter(
+        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &results);
     auto built = builder.build(std::move(context));
     if (!built) {
         std::fprintf(stderr, "scenario: the application was not built: %s\n",
@@ -22,11 +45,12 @@ void run_scenario(AppBuilder builder, AppContext context, std::function<void(App
     std::thread([&app, steps = std::move(steps)] {
         std::thread([] {
             std::this_thread::sleep_for(scenario_time_limit);
+            report_results();
             std::fprintf(stderr, "scenario: time limit reached\n");
             _exit(3);
         }).detach();
         steps(app);
-        app.exit(::testing::Test::HasFailure() ? 1 : 0);
+        app.exit(report_results() == 0 ? 0 : 1);
     }).detach();
     app.run(std::move(on_run));
 }
