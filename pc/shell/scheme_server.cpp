@@ -48,6 +48,10 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
     webkit_uri_scheme_response_set_status(response, 200, "OK");
     const std::string type(media_type_for(entry->path));
     webkit_uri_scheme_response_set_content_type(response, type.c_str());
+    // The header too, so that the page sees the type of what it fetches.
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    soup_message_headers_append(headers, "Content-Type", type.c_str());
+    webkit_uri_scheme_response_set_http_headers(response, headers);
     webkit_uri_scheme_request_finish_with_response(request, response);
     g_object_unref(response);
     g_object_unref(stream);
