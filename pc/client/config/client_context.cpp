@@ -1,6 +1,7 @@
 #include "client/config/client_context.hpp"
 
-#include "client/config/app_identity.hpp"
+#include "client/config/product.hpp"
+#include "client/src/app_identity.hpp"
 
 namespace zumi::client {
 
@@ -26,7 +27,7 @@ WindowConfig client_window() {
 AppContext client_context(AssetTable assets) {
     AppContext context;
     context.identity = {std::string(product_name), std::string(product_version),
-                        std::string(app_identifier)};
+                        std::string(kApplicationIdentifier)};
     context.windows = {client_window()};
     context.assets = assets;
     context.grant = client_grant();

@@ -4,7 +4,8 @@
 
 #include <map>
 
-#include "client/config/app_identity.hpp"
+#include "client/config/product.hpp"
+#include "client/src/app_identity.hpp"
 #include "shell/browser_args.hpp"
 
 namespace zumi::client {
@@ -14,7 +15,7 @@ TEST(ClientContext, IdentityAndWindow) {
     const AppContext context = client_context(AssetTable());
     EXPECT_EQ(context.identity.product_name, "Zumi Store");
     EXPECT_EQ(context.identity.version, "0.1.0");
-    EXPECT_EQ(context.identity.identifier, app_identifier);
+    EXPECT_EQ(context.identity.identifier, kApplicationIdentifier);
     ASSERT_EQ(context.windows.size(), 1u);
     const WindowConfig& w = context.windows[0];
     EXPECT_EQ(w.label, "main");
