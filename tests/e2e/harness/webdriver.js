@@ -61,6 +61,8 @@ export async function openSession(driver, { browserName, binary, args = [], time
     return webDriver;
   } catch (error) {
     await driver.stop();
+    const output = driver.output().trim();
+    if (output) error.message += `\n--- driver and program output ---\n${output}`;
     throw error;
   }
 }
