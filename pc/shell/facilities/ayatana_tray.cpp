@@ -24,11 +24,8 @@ std::string take_message(GError* error) {
 }
 
 // A host shows the icons; the watcher only relays them. Both must be there.
-std::expected<void, std::string> check_status_notifier_host() {
+std::expected<void, std::string> check_status_notifier_host(GDBusConnection* bus) {
     GError* error = nullptr;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    if (!bus) return std::unexpected("no session bus: " + take_message(error));
-
     GVariant* owned = g_dbus_connection_call_sync(
         bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
         "NameHasOwner", g_variant_new("(s)", kWatcherName), G_VARIANT_TYPE("(b)"),
@@ -39,7 +36,6 @@ std::expected<void, std::string> check_status_notifier_host() {
         g_variant_unref(owned);
     }
     if (!has_watcher) {
-        g_object_unref(bus);
         if (error) return std::unexpected("session bus query failed: " + take_message(error));
         return std::unexpected(std::string("no status notifier watcher (") + kWatcherName +
                                ") on the session bus");
@@ -49,7 +45,6 @@ std::expected<void, std::string> check_status_notifier_host() {
         bus, kWatcherName, kWatcherPath, "org.freedesktop.DBus.Properties", "Get",
         g_variant_new("(ss)", kWatcherName, "IsStatusNotifierHostRegistered"),
         G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, kBusCallTimeoutMs, nullptr, &error);
-    g_object_unref(bus);
     if (!reply)
         return std::unexpected("status notifier watcher did not answer: " + take_message(error));
     GVariant* value = nullptr;
@@ -161,9 +156,18 @@ class AyatanaTrayIcon final : public TrayIcon {
 
 }  // namespace
 
+AyatanaTray::~AyatanaTray() {
+    if (bus_) g_object_unref(bus_);
+}
+
 std::expected<std::unique_ptr<TrayIcon>, std::string> AyatanaTray::create_icon(
     TraySpec spec, TrayMenuHandler on_menu) {
-    if (auto host = check_status_notifier_host(); !host) return std::unexpected(host.error());
+    if (!bus_) {
+        GError* error = nullptr;
+        bus_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+        if (!bus_) return std::unexpected("no session bus: " + take_message(error));
+    }
+    if (auto host = check_status_notifier_host(bus_); !host) return std::unexpected(host.error());
 
     std::optional<IconFolder> picture;
     if (spec.icon) {

@@ -23,6 +23,7 @@ Options: --no-watcher and --no-notifications leave the name unowned.
 """
 
 import json
+import os
 import sys
 import time
 
@@ -211,9 +212,15 @@ class FakeDesktop:
         raise ValueError(f"unknown request {cmd!r}")
 
 
+# Answers go to the original standard output only; whatever the libraries print (GLib writes
+# debug messages to standard output) goes to standard error instead.
+PROTOCOL = os.fdopen(os.dup(1), "w")
+os.dup2(2, 1)
+
+
 def reply(message):
-    sys.stdout.write(json.dumps(message) + "\n")
-    sys.stdout.flush()
+    PROTOCOL.write(json.dumps(message) + "\n")
+    PROTOCOL.flush()
 
 
 def main():

@@ -39,7 +39,8 @@ FakeDesktop::FakeDesktop(Options options) {
     if (!process_) return;
     output_ = g_data_input_stream_new(g_subprocess_get_stdout_pipe(process_));
     const auto first = read_line();
-    ready_ = first && nlohmann::json::parse(*first, nullptr, false).value("ready", false);
+    const auto answer = first ? nlohmann::json::parse(*first, nullptr, false) : nlohmann::json();
+    ready_ = answer.is_object() && answer.value("ready", false);
 }
 
 FakeDesktop::~FakeDesktop() {
