@@ -36,7 +36,7 @@ using MonotonicClock = std::function<std::chrono::steady_clock::time_point()>;
 struct PresenceContext {
     http::HttpClient client;
     Presence presence;
-    std::shared_ptr<platform::IdleSource> idle;
+    std::shared_ptr<platform::IdleSource> idle = platform::display_idle_source();
     Environment env = process_environment;  // locates "session.json"
     MonotonicClock clock = [] { return std::chrono::steady_clock::now(); };
     std::chrono::steady_clock::duration cycle = kPresenceCycle;
