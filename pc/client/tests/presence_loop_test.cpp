@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "client/src/launch.hpp"
 #include "client/tests/api_url.hpp"
 #include "client/tests/client_folders.hpp"
 #include "common/json/value.hpp"
@@ -80,8 +81,7 @@ class PresenceTest : public ::testing::Test {
     void sign_out() const { std::filesystem::remove(folders.local_data() / "session.json"); }
     // What the game launcher does at a game's start and end.
     void now_playing(std::optional<std::string> slug) const {
-        presence.game->set(std::move(slug));
-        presence.wake->notify_one();
+        set_now_playing(*presence.game, *presence.wake, std::move(slug));
     }
 
     test::ClientFolders folders;
