@@ -1,0 +1,57 @@
+#pragma once
+
+// The local fake store: the store's REST API, the archive host (Range, mirrors, an optional
+// slow mode), the live event stream, a stand-in for Google's authorization page and a
+// loopback-only admin endpoint, all on 127.0.0.1 with in-memory state loaded from a seed.
+//
+//   auto store = zumi::testkit::store::FakeStore::start({.seed = ..., .archives = ...});
+//   setenv("QUORVENADLIX_API_URL", (*store)->base_url().c_str(), 1);
+
+#include <chrono>
+#include <expected>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "testkit/store/store_state.hpp"
+
+namespace zumi::testkit::store {
+
+struct FakeStoreOptions {
+    std::filesystem::path seed;                  // the seed document (JSON)
+    std::filesystem::path archives;              // folder holding the archives the seed names
+    int port = 0;                                // 0: a free port chosen by the system
+    std::chrono::milliseconds archive_delay{0};  // wait before each archive answer's head
+    std::uint64_t archive_rate = 0;  // bytes per second of each archive answer; 0: no limit
+    std::chrono::milliseconds keepalive{20000};  // comment line on a silent event stream
+    Clock clock = [] { return std::chrono::system_clock::now(); };
+    StoreLimits limits{};
+};
+
+// The demonstration seed and the archives the build made for it.
+std::filesystem::path demo_seed_path();
+std::filesystem::path demo_archive_dir();
+
+class FakeStore {
+  public:
+    // Loads the seed, binds 127.0.0.1 and starts serving on a thread of its own.
+    static std::expected<std::unique_ptr<FakeStore>, std::string> start(FakeStoreOptions options);
+    ~FakeStore();
+    FakeStore(const FakeStore&) = delete;
+    FakeStore& operator=(const FakeStore&) = delete;
+
+    int port() const;
+    std::string base_url() const;  // http://127.0.0.1:<port>, no trailing slash
+    StoreState& state();
+
+    // Ends the event streams and slow transfers, then the server; idempotent.
+    void stop();
+
+    struct Impl;
+
+  private:
+    explicit FakeStore(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace zumi::testkit::store
