@@ -69,10 +69,10 @@ std::expected<std::unique_ptr<FakeStore>, std::string> FakeStore::start(FakeStor
         const_cast<httplib::Request&>(req).ranges.clear();
         return httplib::Server::HandlerResponse::Unhandled;
     });
+    // The library's own refusals (no such route, a malformed request) get an error body too.
     server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-        if (res.body.empty())
-            send_json(res, res.status,
-                      Json{{"code", res.status == 404 ? "not_found" : "bad_request"}});
+        if (res.body.empty() && (res.status == 404 || res.status == 400))
+            send_json(res, res.status, Json{{"code", res.status == 404 ? "not_found" : "bad_request"}});
     });
     add_account_routes(server, impl->context);
     add_friends_routes(server, impl->context);
