@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <tuple>
 
 #include "testkit/store/store_state.hpp"
 
@@ -72,6 +73,15 @@ int StoreState::mutual_friends(const std::string& uid, const std::string& other)
     }));
 }
 
+std::vector<const Account*> StoreState::by_display_name() const {
+    std::vector<const Account*> out;
+    for (const auto& [id, a] : accounts_) out.push_back(&a);
+    std::ranges::sort(out, [](const Account* x, const Account* y) {
+        return std::tie(x->display_name, x->username) < std::tie(y->display_name, y->username);
+    });
+    return out;
+}
+
 Json StoreState::person_json(const Account& a) const {
     return Json{{"username", a.username},
                 {"display_name", a.display_name},
@@ -90,19 +100,17 @@ Result<Account*> StoreState::other_user(const std::string& uid, const std::strin
 
 Json StoreState::friends_overview(const std::string& uid) {
     std::lock_guard lock(mutex_);
-    Json out{{"friends", Json::array()},
-             {"incoming", Json::array()},
-             {"outgoing", Json::array()},
+    Json out{{"friends", Json::array()}, {"incoming", Json::array()}, {"outgoing", Json::array()},
              {"blocked", Json::array()}};
-    for (auto& [id, a] : accounts_) {  // ordered by id: a stable order between calls
-        if (id == uid) continue;
-        const std::string r = relation(uid, id);
+    for (const Account* a : by_display_name()) {
+        if (a->id == uid) continue;
+        const std::string r = relation(uid, a->id);
         if (r == "friend") {
-            Json person = person_json(a);
-            person["presence"] = presence_json(a);
+            Json person = person_json(*a);
+            person["presence"] = presence_json(*a);
             out["friends"].push_back(std::move(person));
-        } else if (r == "incoming" || r == "outgoing" || r == "blocked") {
-            out[r == "blocked" ? "blocked" : r].push_back(person_json(a));
+        } else if (r != "none") {
+            out[r].push_back(person_json(*a));
         }
     }
     return out;
@@ -138,16 +146,16 @@ Json StoreState::search_users(const std::string& uid, const std::string& query) 
     Json out = Json::array();
     if (q.size() < kMinSearchLength) return out;
     std::lock_guard lock(mutex_);
-    for (const auto& [id, a] : accounts_) {
+    for (const Account* a : by_display_name()) {
         if (out.size() == kSearchLimit) break;
-        if (id == uid || blocks_.contains({id, uid})) continue;
-        const bool exact = a.username == q;
-        const bool partial =
-            a.username.starts_with(q) || ascii_lower(a.display_name).find(q) != std::string::npos;
-        if (!exact && (a.private_profile || !partial)) continue;
-        Json person = person_json(a);
-        person["relation"] = relation(uid, id);
-        person["mutual"] = mutual_friends(uid, id);
+        if (a->id == uid || blocks_.contains({a->id, uid})) continue;
+        const bool exact = a->username == q;
+        const bool partial = a->username.starts_with(q) ||
+                             ascii_lower(a->display_name).find(q) != std::string::npos;
+        if (!exact && (a->private_profile || !partial)) continue;
+        Json person = person_json(*a);
+        person["relation"] = relation(uid, a->id);
+        person["mutual"] = mutual_friends(uid, a->id);
         out.push_back(std::move(person));
     }
     return out;

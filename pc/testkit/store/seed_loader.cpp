@@ -102,7 +102,8 @@ std::expected<void, std::string> StoreState::load_seed(const Json& seed,
             a.language = u.value("language", a.language);
             a.bio = u.value("bio", std::string());
             a.role = u.value("role", a.role);
-            if (u.contains("avatar_url")) a.avatar_url = u["avatar_url"].get<std::string>();
+            if (u.contains("avatar_url") && !u["avatar_url"].is_null())
+                a.avatar_url = u["avatar_url"].get<std::string>();
             if (u.contains("password"))
                 a.password = hash_password(u["password"].get<std::string>());
             a.has_google = u.value("has_google", false);

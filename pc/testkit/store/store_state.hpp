@@ -202,6 +202,7 @@ class StoreState {
     void unfriend(const std::string& a, const std::string& b);
     void befriend(const std::string& a, const std::string& b);
     std::vector<std::string> friends_of(const std::string& uid) const;
+    std::vector<const Account*> by_display_name() const;  // a stable order for lists
     Result<Account*> other_user(const std::string& uid, const std::string& username);
 
     void notify(const std::string& uid, const std::string& kind, Json data, bool push);
