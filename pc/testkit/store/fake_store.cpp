@@ -72,7 +72,8 @@ std::expected<std::unique_ptr<FakeStore>, std::string> FakeStore::start(FakeStor
     // The library's own refusals (no such route, a malformed request) get an error body too.
     server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (res.body.empty() && (res.status == 404 || res.status == 400))
-            send_json(res, res.status, Json{{"code", res.status == 404 ? "not_found" : "bad_request"}});
+            send_json(res, res.status,
+                      Json{{"code", res.status == 404 ? "not_found" : "bad_request"}});
     });
     add_account_routes(server, impl->context);
     add_friends_routes(server, impl->context);

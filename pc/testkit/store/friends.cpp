@@ -100,7 +100,9 @@ Result<Account*> StoreState::other_user(const std::string& uid, const std::strin
 
 Json StoreState::friends_overview(const std::string& uid) {
     std::lock_guard lock(mutex_);
-    Json out{{"friends", Json::array()}, {"incoming", Json::array()}, {"outgoing", Json::array()},
+    Json out{{"friends", Json::array()},
+             {"incoming", Json::array()},
+             {"outgoing", Json::array()},
              {"blocked", Json::array()}};
     for (const Account* a : by_display_name()) {
         if (a->id == uid) continue;
@@ -150,8 +152,8 @@ Json StoreState::search_users(const std::string& uid, const std::string& query) 
         if (out.size() == kSearchLimit) break;
         if (a->id == uid || blocks_.contains({a->id, uid})) continue;
         const bool exact = a->username == q;
-        const bool partial = a->username.starts_with(q) ||
-                             ascii_lower(a->display_name).find(q) != std::string::npos;
+        const bool partial =
+            a->username.starts_with(q) || ascii_lower(a->display_name).find(q) != std::string::npos;
         if (!exact && (a->private_profile || !partial)) continue;
         Json person = person_json(*a);
         person["relation"] = relation(uid, a->id);

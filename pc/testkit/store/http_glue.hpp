@@ -33,6 +33,15 @@ std::string bearer_token(const httplib::Request& req);
 std::optional<std::string> signed_in_user(StoreState& state, const httplib::Request& req,
                                           httplib::Response& res);
 
+// A handler for requests that need the signed-in user: `fn(uid, req, res)` runs only for a
+// valid bearer token; otherwise the 401 answer is sent.
+template <class Fn>
+httplib::Server::Handler signed_in(StoreState& state, Fn fn) {
+    return [&state, fn](const httplib::Request& req, httplib::Response& res) {
+        if (auto uid = signed_in_user(state, req, res)) fn(*uid, req, res);
+    };
+}
+
 void add_account_routes(httplib::Server& server, RouteContext& ctx);
 void add_friends_routes(httplib::Server& server, RouteContext& ctx);
 void add_notification_routes(httplib::Server& server, RouteContext& ctx);

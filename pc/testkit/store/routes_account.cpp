@@ -9,12 +9,6 @@ using httplib::Response;
 
 void add_account_routes(httplib::Server& server, RouteContext& ctx) {
     StoreState& state = ctx.state;
-    // Runs `fn(uid)` for a signed-in user; otherwise the 401 answer is already sent.
-    auto authed = [&state](auto fn) {
-        return [&state, fn](const Request& req, Response& res) {
-            if (auto uid = signed_in_user(state, req, res)) fn(*uid, req, res);
-        };
-    };
 
     server.Get("/api/v1/games",
                [&](const Request&, Response& res) { send_json(res, 200, state.catalog()); });
@@ -26,15 +20,16 @@ void add_account_routes(httplib::Server& server, RouteContext& ctx) {
         send_result(res, state.login(body_json(req)));
     });
     server.Post("/api/v1/auth/logout",
-                authed([&](const std::string&, const Request& req, Response& res) {
+                signed_in(state, [&](const std::string&, const Request& req, Response& res) {
                     state.logout(bearer_token(req));
                     res.status = 204;
                 }));
-    server.Get("/api/v1/me", authed([&](const std::string& uid, const Request&, Response& res) {
+    server.Get("/api/v1/me",
+               signed_in(state, [&](const std::string& uid, const Request&, Response& res) {
                    send_result(res, state.me(uid));
                }));
     server.Post("/api/v1/me/resend-verification",
-                authed([&](const std::string& uid, const Request&, Response& res) {
+                signed_in(state, [&](const std::string& uid, const Request&, Response& res) {
                     send_result(res, state.resend_verification(uid));
                 }));
 
@@ -56,36 +51,36 @@ void add_account_routes(httplib::Server& server, RouteContext& ctx) {
     });
 
     server.Get("/api/v1/me/library",
-               authed([&](const std::string& uid, const Request&, Response& res) {
+               signed_in(state, [&](const std::string& uid, const Request&, Response& res) {
                    send_json(res, 200, state.library(uid));
                }));
     server.Post("/api/v1/me/library",
-                authed([&](const std::string& uid, const Request& req, Response& res) {
+                signed_in(state, [&](const std::string& uid, const Request& req, Response& res) {
                     send_result(res, state.acquire(uid, body_json(req)));
                 }));
     server.Post("/api/v1/me/wishlist",
-                authed([&](const std::string& uid, const Request& req, Response& res) {
+                signed_in(state, [&](const std::string& uid, const Request& req, Response& res) {
                     send_result(res, state.wishlist_sync(uid, body_json(req)));
                 }));
     server.Put(R"(/api/v1/me/wishlist/([^/]*))",
-               authed([&](const std::string& uid, const Request& req, Response& res) {
+               signed_in(state, [&](const std::string& uid, const Request& req, Response& res) {
                    send_result(res, state.wish(uid, req.matches[1], true));
                }));
     server.Delete(R"(/api/v1/me/wishlist/([^/]*))",
-                  authed([&](const std::string& uid, const Request& req, Response& res) {
+                  signed_in(state, [&](const std::string& uid, const Request& req, Response& res) {
                       send_result(res, state.wish(uid, req.matches[1], false));
                   }));
     server.Post("/api/v1/me/playtime",
-                authed([&](const std::string& uid, const Request& req, Response& res) {
+                signed_in(state, [&](const std::string& uid, const Request& req, Response& res) {
                     send_result(res, state.record_playtime(uid, body_json(req)));
                 }));
 
     server.Put("/api/v1/me/presence",
-               authed([&](const std::string& uid, const Request& req, Response& res) {
+               signed_in(state, [&](const std::string& uid, const Request& req, Response& res) {
                    send_result(res, state.update_presence(uid, body_json(req)));
                }));
     server.Delete(R"(/api/v1/me/presence/([^/]+))",
-                  authed([&](const std::string& uid, const Request& req, Response& res) {
+                  signed_in(state, [&](const std::string& uid, const Request& req, Response& res) {
                       state.withdraw_presence(uid, req.matches[1]);
                       res.status = 204;
                   }));

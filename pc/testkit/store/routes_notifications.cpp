@@ -9,23 +9,20 @@ using httplib::Response;
 
 void add_notification_routes(httplib::Server& server, RouteContext& ctx) {
     StoreState& state = ctx.state;
-    auto authed = [&state](auto fn) {
-        return [&state, fn](const Request& req, Response& res) {
-            if (auto uid = signed_in_user(state, req, res)) fn(*uid, req, res);
-        };
-    };
     using Uid = const std::string&;
 
-    server.Get("/api/v1/me/notifications", authed([&](Uid uid, const Request& req, Response& res) {
+    server.Get("/api/v1/me/notifications",
+               signed_in(state, [&](Uid uid, const Request& req, Response& res) {
                    send_result(res, state.notifications(uid, req.get_param_value("limit"),
                                                         req.get_param_value("before")));
                }));
     server.Post("/api/v1/me/notifications/read",
-                authed([&](Uid uid, const Request& req, Response& res) {
+                signed_in(state, [&](Uid uid, const Request& req, Response& res) {
                     send_result(res, state.mark_read(uid, body_json(req)));
                 }));
     server.Get(
-        "/api/v1/me/notifications/stream", authed([&](Uid uid, const Request& req, Response& res) {
+        "/api/v1/me/notifications/stream",
+        signed_in(state, [&](Uid uid, const Request& req, Response& res) {
             auto subscriber = state.events().subscribe(uid, bearer_token(req));
             const auto keepalive = ctx.options.keepalive;
             res.set_header("Cache-Control", "no-store");

@@ -7,7 +7,7 @@ namespace zumi::testkit::store {
 namespace {
 
 class Catalog : public StoreTest {
-protected:
+  protected:
     void SetUp() override {
         StoreTest::SetUp();
         start();
@@ -18,12 +18,38 @@ TEST_F(Catalog, GamesCarryAll32MembersInOrderWithRealDownloads) {
     const Answer a = call("GET", "/api/v1/games");
     ASSERT_EQ(a.status, 200);
     ASSERT_EQ(a.body.size(), 3u);
-    const std::vector<std::string> order{
-        "id", "slug", "title", "short_description", "price_mga", "cover_url", "platforms", "studio",
-        "description", "genres", "icon_url", "screenshots", "version", "download", "studio_slug",
-        "tags", "old_price_mga", "made_in_mg", "rating", "rating_count", "features", "languages",
-        "age_rating", "release_date", "updated", "size", "requirements", "android", "popularity",
-        "featured_rank", "demo", "sale_ends_at"};
+    const std::vector<std::string> order{"id",
+                                         "slug",
+                                         "title",
+                                         "short_description",
+                                         "price_mga",
+                                         "cover_url",
+                                         "platforms",
+                                         "studio",
+                                         "description",
+                                         "genres",
+                                         "icon_url",
+                                         "screenshots",
+                                         "version",
+                                         "download",
+                                         "studio_slug",
+                                         "tags",
+                                         "old_price_mga",
+                                         "made_in_mg",
+                                         "rating",
+                                         "rating_count",
+                                         "features",
+                                         "languages",
+                                         "age_rating",
+                                         "release_date",
+                                         "updated",
+                                         "size",
+                                         "requirements",
+                                         "android",
+                                         "popularity",
+                                         "featured_rank",
+                                         "demo",
+                                         "sale_ends_at"};
     for (const Json& game : a.body) {
         std::vector<std::string> keys;
         for (const auto& [key, value] : game.items()) keys.push_back(key);
@@ -38,7 +64,8 @@ TEST_F(Catalog, GamesCarryAll32MembersInOrderWithRealDownloads) {
                     {"sha256", sha256_hex(archive_bytes())},
                     {"installed_size", paid["download"]["installed_size"]},
                     {"launch", "bin/jeu"},
-                    {"mirrors", {base + "/mirrors/panne/archives/jeu.zip", base + "/archives/jeu.zip"}}}));
+                    {"mirrors",
+                     {base + "/mirrors/panne/archives/jeu.zip", base + "/archives/jeu.zip"}}}));
     EXPECT_GT(paid["download"]["installed_size"].get<std::int64_t>(), 100000)
         << "the unpacked size of the entries";
     EXPECT_EQ(paid["size"], paid["download"]["installed_size"]);
@@ -65,8 +92,8 @@ TEST_F(Catalog, ArchiveHostAnswersRanges) {
         {"bytes=" + std::to_string(size - 1) + "-", 206,
          "bytes " + std::to_string(size - 1) + "-" + std::to_string(size - 1) + total, size - 1, 1},
         {"bytes=10-19", 206, "bytes 10-19" + total, 10, 10},
-        {"bytes=-5", 206, "bytes " + std::to_string(size - 5) + "-" + std::to_string(size - 1) + total,
-         size - 5, 5},
+        {"bytes=-5", 206,
+         "bytes " + std::to_string(size - 5) + "-" + std::to_string(size - 1) + total, size - 5, 5},
         {"bytes=" + std::to_string(size) + "-", 416, "bytes *" + total, 0, 0},
         {"bytes=" + std::to_string(size + 500) + "-", 416, "bytes *" + total, 0, 0},
         {"bytes=0-1,5-6", 200, "", 0, size},
@@ -115,21 +142,52 @@ TEST_F(Catalog, LibraryWishlistAndPlaytime) {
         {"PUT", "/api/v1/me/wishlist/jeu-payant", std::nullopt, 204, nullptr},
         {"PUT", "/api/v1/me/wishlist/jeu-payant", std::nullopt, 204, nullptr},
         {"PUT", "/api/v1/me/wishlist/inconnu", std::nullopt, 404, {{"code", "game_not_found"}}},
-        {"POST", "/api/v1/me/wishlist", Json{{"slugs", {"bientot", "inconnu", "bientot"}}}, 200, nullptr},
+        {"POST", "/api/v1/me/wishlist", Json{{"slugs", {"bientot", "inconnu", "bientot"}}}, 200,
+         nullptr},
         {"DELETE", "/api/v1/me/wishlist/bientot", std::nullopt, 204, nullptr},
         {"POST", "/api/v1/me/wishlist", Json{{"slugs", Json::array()}}, 200,
          Json::array({{{"slug", "jeu-payant"}, {"added_at", "2026-12-13T09:00:00Z"}}})},
-        {"POST", "/api/v1/me/wishlist", Json{{"slugs", "jeu-payant"}}, 400, {{"code", "invalid_request"}}},
-        {"POST", "/api/v1/me/library", Json{{"slug", "jeu-payant"}}, 402, {{"code", "insufficient_balance"}}},
-        {"POST", "/api/v1/me/library", Json{{"slug", "inconnu"}}, 404, {{"code", "game_not_found"}}},
+        {"POST",
+         "/api/v1/me/wishlist",
+         Json{{"slugs", "jeu-payant"}},
+         400,
+         {{"code", "invalid_request"}}},
+        {"POST",
+         "/api/v1/me/library",
+         Json{{"slug", "jeu-payant"}},
+         402,
+         {{"code", "insufficient_balance"}}},
+        {"POST",
+         "/api/v1/me/library",
+         Json{{"slug", "inconnu"}},
+         404,
+         {{"code", "game_not_found"}}},
         {"POST", "/api/v1/me/library", Json{{"slug", 3}}, 400, {{"code", "invalid_request"}}},
-        {"POST", "/api/v1/me/playtime", Json{{"minutes", 5}, {"slug", "jeu-gratuit"}}, 403, {{"code", "not_owned"}}},
+        {"POST",
+         "/api/v1/me/playtime",
+         Json{{"minutes", 5}, {"slug", "jeu-gratuit"}},
+         403,
+         {{"code", "not_owned"}}},
         {"POST", "/api/v1/me/library", Json{{"slug", "jeu-gratuit"}}, 200, nullptr},
-        {"POST", "/api/v1/me/playtime", Json{{"minutes", 5}, {"slug", "jeu-gratuit"}}, 204, nullptr},
-        {"POST", "/api/v1/me/playtime", Json{{"minutes", 0}, {"slug", "jeu-gratuit"}}, 204, nullptr},
-        {"POST", "/api/v1/me/playtime", Json{{"minutes", 1.5}, {"slug", "jeu-gratuit"}}, 400, {{"code", "invalid_request"}}},
-        {"POST", "/api/v1/me/playtime", Json{{"minutes", -1}, {"slug", "jeu-gratuit"}}, 400, {{"code", "invalid_request"}}},
-        {"POST", "/api/v1/me/playtime", Json{{"minutes", 3}, {"slug", "inconnu"}}, 404, {{"code", "game_not_found"}}},
+        {"POST", "/api/v1/me/playtime", Json{{"minutes", 5}, {"slug", "jeu-gratuit"}}, 204,
+         nullptr},
+        {"POST", "/api/v1/me/playtime", Json{{"minutes", 0}, {"slug", "jeu-gratuit"}}, 204,
+         nullptr},
+        {"POST",
+         "/api/v1/me/playtime",
+         Json{{"minutes", 1.5}, {"slug", "jeu-gratuit"}},
+         400,
+         {{"code", "invalid_request"}}},
+        {"POST",
+         "/api/v1/me/playtime",
+         Json{{"minutes", -1}, {"slug", "jeu-gratuit"}},
+         400,
+         {{"code", "invalid_request"}}},
+        {"POST",
+         "/api/v1/me/playtime",
+         Json{{"minutes", 3}, {"slug", "inconnu"}},
+         404,
+         {{"code", "game_not_found"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.method) + " " + c.path + " " + (c.body ? c.body->dump() : ""));
@@ -151,8 +209,9 @@ TEST_F(Catalog, LibraryWishlistAndPlaytime) {
 // The whole path of a purchase: a new account buys a game against its balance, downloads the
 // archive in two parts with a resumed range, and the bytes match the catalogue's digest.
 TEST_F(Catalog, RegisterAcquireDownloadWithRangeDigestMatches) {
-    const Answer reg = call("POST", "/api/v1/auth/register", {},
-                            Json{{"display_name", "Zo"}, {"email", "zo@zumi.test"}, {"password", "12345678"}});
+    const Answer reg =
+        call("POST", "/api/v1/auth/register", {},
+             Json{{"display_name", "Zo"}, {"email", "zo@zumi.test"}, {"password", "12345678"}});
     ASSERT_EQ(reg.status, 201);
     const std::string token = reg.body["token"].get<std::string>();
 
@@ -166,8 +225,10 @@ TEST_F(Catalog, RegisterAcquireDownloadWithRangeDigestMatches) {
     const std::string path = download["url"].get<std::string>().substr(store_->base_url().size());
     const std::size_t size = download["size"].get<std::size_t>();
     const std::size_t half = size / 2;
-    const Answer first = call("GET", path, {}, std::nullopt, {{"Range", "bytes=0-" + std::to_string(half - 1)}});
-    const Answer rest = call("GET", path, {}, std::nullopt, {{"Range", "bytes=" + std::to_string(half) + "-"}});
+    const Answer first =
+        call("GET", path, {}, std::nullopt, {{"Range", "bytes=0-" + std::to_string(half - 1)}});
+    const Answer rest =
+        call("GET", path, {}, std::nullopt, {{"Range", "bytes=" + std::to_string(half) + "-"}});
     ASSERT_EQ(first.status, 206);
     ASSERT_EQ(rest.status, 206);
     const std::string whole = first.raw + rest.raw;

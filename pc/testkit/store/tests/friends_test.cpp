@@ -4,7 +4,7 @@ namespace zumi::testkit::store {
 namespace {
 
 class Friends : public StoreTest {
-protected:
+  protected:
     void SetUp() override {
         StoreTest::SetUp();
         start();
@@ -23,7 +23,8 @@ protected:
     };
     void run(const std::vector<Step>& steps) {
         for (const Step& s : steps) {
-            SCOPED_TRACE(std::string(s.method) + " " + s.path + " " + (s.body ? s.body->dump() : ""));
+            SCOPED_TRACE(std::string(s.method) + " " + s.path + " " +
+                         (s.body ? s.body->dump() : ""));
             const Answer a = call(s.method, s.path, *s.token, s.body);
             EXPECT_EQ(a.status, s.status) << a.raw;
             if (!s.answer.is_null()) {
@@ -32,7 +33,10 @@ protected:
         }
     }
     static Json person(const char* username, const char* name) {
-        return Json{{"username", username}, {"display_name", name}, {"avatar", "bleu"}, {"avatar_url", nullptr}};
+        return Json{{"username", username},
+                    {"display_name", name},
+                    {"avatar", "bleu"},
+                    {"avatar_url", nullptr}};
     }
     static Json found(const char* username, const char* name, const char* relation, int mutual) {
         Json p = person(username, name);
@@ -59,26 +63,46 @@ TEST_F(Friends, OverviewListsTheFourGroups) {
 TEST_F(Friends, SearchFindsPrivateProfilesOnlyByExactName) {
     run({
         {&ana_, "GET", "/api/v1/users/search?q=%40b", std::nullopt, 200, Json::array()},
-        {&ana_, "GET", "/api/v1/users/search?q=%40bo", std::nullopt, 200, {found("bob", "Bob", "friend", 0)}},
-        {&ana_, "GET", "/api/v1/users/search?q=CI", std::nullopt, 200, {found("cid", "Cid", "incoming", 0)}},
+        {&ana_,
+         "GET",
+         "/api/v1/users/search?q=%40bo",
+         std::nullopt,
+         200,
+         {found("bob", "Bob", "friend", 0)}},
+        {&ana_,
+         "GET",
+         "/api/v1/users/search?q=CI",
+         std::nullopt,
+         200,
+         {found("cid", "Cid", "incoming", 0)}},
         {&ana_, "GET", "/api/v1/users/search?q=da", std::nullopt, 200, Json::array()},
-        {&ana_, "GET", "/api/v1/users/search?q=dan", std::nullopt, 200, {found("dan", "Dan", "none", 1)}},
+        {&ana_,
+         "GET",
+         "/api/v1/users/search?q=dan",
+         std::nullopt,
+         200,
+         {found("dan", "Dan", "none", 1)}},
         {&ana_, "GET", "/api/v1/users/search?q=ana", std::nullopt, 200, Json::array()},
     });
 }
 
 TEST_F(Friends, RequestsAcceptRefuseAndRemove) {
     run({
-        {&ana_, "POST", "/api/v1/me/friends", Json{{"username", "ana"}}, 400, code("cannot_friend_self")},
-        {&ana_, "POST", "/api/v1/me/friends", Json{{"username", "personne"}}, 404, code("user_not_found")},
+        {&ana_, "POST", "/api/v1/me/friends", Json{{"username", "ana"}}, 400,
+         code("cannot_friend_self")},
+        {&ana_, "POST", "/api/v1/me/friends", Json{{"username", "personne"}}, 404,
+         code("user_not_found")},
         {&ana_, "POST", "/api/v1/me/friends", Json{{"nom", "dan"}}, 400, code("invalid_request")},
-        {&ana_, "POST", "/api/v1/me/friends/bob/accept", std::nullopt, 404, code("request_not_found")},
+        {&ana_, "POST", "/api/v1/me/friends/bob/accept", std::nullopt, 404,
+         code("request_not_found")},
         {&ana_, "POST", "/api/v1/me/friends/cid/accept", std::nullopt, 200, relation("friend")},
-        {&ana_, "POST", "/api/v1/me/friends/cid/accept", std::nullopt, 404, code("request_not_found")},
+        {&ana_, "POST", "/api/v1/me/friends/cid/accept", std::nullopt, 404,
+         code("request_not_found")},
         {&ana_, "DELETE", "/api/v1/me/friends/cid", std::nullopt, 200, relation("none")},
         {&ana_, "POST", "/api/v1/me/friends", Json{{"username", "cid"}}, 200, relation("outgoing")},
         {&ana_, "POST", "/api/v1/me/friends", Json{{"username", "cid"}}, 200, relation("outgoing")},
-        {&cid_, "DELETE", "/api/v1/me/friends/ana", std::nullopt, 200, relation("none")},  // refused
+        {&cid_, "DELETE", "/api/v1/me/friends/ana", std::nullopt, 200,
+         relation("none")},  // refused
         {&ana_, "POST", "/api/v1/me/friends", Json{{"username", "cid"}}, 200, relation("outgoing")},
         {&cid_, "POST", "/api/v1/me/friends", Json{{"username", "ana"}}, 200, relation("friend")},
         {&ana_, "POST", "/api/v1/me/friends", Json{{"username", "cid"}}, 200, relation("friend")},
@@ -94,16 +118,23 @@ TEST_F(Friends, BlockingHidesAndUnblockingRestores) {
     run({
         {&ana_, "PUT", "/api/v1/me/blocks/bob", std::nullopt, 200, relation("blocked")},
         {&ana_, "POST", "/api/v1/me/friends", Json{{"username", "bob"}}, 409, code("user_blocked")},
-        {&bob_, "POST", "/api/v1/me/friends", Json{{"username", "ana"}}, 404, code("user_not_found")},
+        {&bob_, "POST", "/api/v1/me/friends", Json{{"username", "ana"}}, 404,
+         code("user_not_found")},
         {&bob_, "GET", "/api/v1/users/search?q=ana", std::nullopt, 200, Json::array()},
-        {&ana_, "GET", "/api/v1/users/search?q=bob", std::nullopt, 200, {found("bob", "Bob", "blocked", 0)}},
+        {&ana_,
+         "GET",
+         "/api/v1/users/search?q=bob",
+         std::nullopt,
+         200,
+         {found("bob", "Bob", "blocked", 0)}},
         {&ana_, "PUT", "/api/v1/me/blocks/personne", std::nullopt, 404, code("user_not_found")},
     });
     const Answer blocked = call("GET", "/api/v1/me/friends", ana_);
     EXPECT_TRUE(blocked.body["friends"].empty()) << "blocking ends the friendship";
     EXPECT_EQ(blocked.body["blocked"], Json::array({person("bob", "Bob")}));
     run({{&ana_, "DELETE", "/api/v1/me/blocks/bob", std::nullopt, 200, relation("none")},
-         {&bob_, "POST", "/api/v1/me/friends", Json{{"username", "ana"}}, 200, relation("outgoing")}});
+         {&bob_, "POST", "/api/v1/me/friends", Json{{"username", "ana"}}, 200,
+          relation("outgoing")}});
 }
 
 TEST_F(Friends, SuggestionsAreFriendsOfFriends) {
@@ -126,9 +157,15 @@ TEST_F(Friends, InvitationCodes) {
         {&cid_, "POST", "/api/v1/invites/" + old_code, std::nullopt, 404, code("invite_not_found")},
         {&cid_, "GET", "/api/v1/invites/" + new_code, std::nullopt, 200,
          Json{{"code", new_code}, {"inviter", person("ana", "Ana")}}},
-        {&ana_, "POST", "/api/v1/invites/" + new_code, std::nullopt, 400, code("cannot_friend_self")},
+        {&ana_, "POST", "/api/v1/invites/" + new_code, std::nullopt, 400,
+         code("cannot_friend_self")},
         {&cid_, "POST", "/api/v1/invites/" + new_code, std::nullopt, 200, relation("friend")},
-        {&ana_, "GET", "/api/v1/users/search?q=cid", std::nullopt, 200, {found("cid", "Cid", "friend", 0)}},
+        {&ana_,
+         "GET",
+         "/api/v1/users/search?q=cid",
+         std::nullopt,
+         200,
+         {found("cid", "Cid", "friend", 0)}},
     });
 }
 
@@ -141,7 +178,8 @@ TEST_F(Friends, PresenceAsFriendsSeeIt) {
     };
     auto put = [&](bool away, Json game) {
         return call("PUT", "/api/v1/me/presence", ana_,
-                    Json{{"away", away}, {"game", std::move(game)}, {"source", "pc"}}).status;
+                    Json{{"away", away}, {"game", std::move(game)}, {"source", "pc"}})
+            .status;
     };
     EXPECT_EQ(put(false, "jeu-payant"), 204);
     EXPECT_EQ(presence_of_ana(), Json({{"status", "in_game"},
@@ -153,8 +191,9 @@ TEST_F(Friends, PresenceAsFriendsSeeIt) {
     EXPECT_EQ(presence_of_ana()["status"], "online");
 
     clock_.advance(std::chrono::seconds(181));  // the heartbeat stopped
-    EXPECT_EQ(presence_of_ana(), Json({{"status", "offline"}, {"game", nullptr},
-                                       {"last_seen", "2026-12-13T09:00:00Z"}}));
+    EXPECT_EQ(
+        presence_of_ana(),
+        Json({{"status", "offline"}, {"game", nullptr}, {"last_seen", "2026-12-13T09:00:00Z"}}));
     EXPECT_EQ(put(false, nullptr), 204);
     clock_.advance(std::chrono::seconds(10));
     EXPECT_EQ(call("DELETE", "/api/v1/me/presence/pc", ana_).status, 204);

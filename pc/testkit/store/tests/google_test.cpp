@@ -5,14 +5,15 @@ namespace zumi::testkit::store {
 namespace {
 
 class Google : public StoreTest {
-protected:
+  protected:
     void SetUp() override {
         StoreTest::SetUp();
         start();
     }
 
     // The query the client builds, form-encoded, with one parameter replaced or dropped.
-    std::string auth_path(const std::string& key = {}, const std::optional<std::string>& value = {}) {
+    std::string auth_path(const std::string& key = {},
+                          const std::optional<std::string>& value = {}) {
         const std::pair<std::string, std::string> params[] = {
             {"client_id", "client-test"},
             {"redirect_uri", "http%3A%2F%2F127.0.0.1%3A" + std::to_string(kReceiverPort)},
@@ -48,10 +49,15 @@ protected:
     Answer exchange(const std::string& code, const std::string& verifier,
                     const std::string& redirect = redirect_uri()) {
         return call("POST", "/api/v1/auth/google", {},
-                    Json{{"client", "desktop"}, {"code", code}, {"code_verifier", verifier}, {"redirect_uri", redirect}});
+                    Json{{"client", "desktop"},
+                         {"code", code},
+                         {"code_verifier", verifier},
+                         {"redirect_uri", redirect}});
     }
 
-    static std::string redirect_uri() { return "http://127.0.0.1:" + std::to_string(kReceiverPort); }
+    static std::string redirect_uri() {
+        return "http://127.0.0.1:" + std::to_string(kReceiverPort);
+    }
 
     static constexpr int kReceiverPort = 53682;
     static constexpr const char* kState = "c3RhdGUtZGUtdGVzdC0xMjM";
@@ -59,7 +65,8 @@ protected:
 };
 
 TEST_F(Google, ConfigurationGivesTheClientId) {
-    EXPECT_EQ(call("GET", "/api/v1/auth/google/config").body, Json({{"desktop_client_id", "client-test"}}));
+    EXPECT_EQ(call("GET", "/api/v1/auth/google/config").body,
+              Json({{"desktop_client_id", "client-test"}}));
 }
 
 TEST_F(Google, AuthorizationChecksThePkceRequest) {
@@ -97,8 +104,10 @@ TEST_F(Google, ExchangeSignsInWithTheRightVerifierOnly) {
     EXPECT_EQ(ok.body["user"]["email"], "gina@zumi.test");
     EXPECT_EQ(ok.body["user"]["has_google"], true);
     EXPECT_EQ(ok.body["user"]["has_password"], false);
-    EXPECT_EQ(call("GET", "/api/v1/me", ok.body["token"].get<std::string>()).body["email"], "gina@zumi.test");
-    EXPECT_EQ(exchange(code, kVerifier).body, Json({{"code", "invalid_grant"}})) << "a code serves once";
+    EXPECT_EQ(call("GET", "/api/v1/me", ok.body["token"].get<std::string>()).body["email"],
+              "gina@zumi.test");
+    EXPECT_EQ(exchange(code, kVerifier).body, Json({{"code", "invalid_grant"}}))
+        << "a code serves once";
 
     struct Case {
         const char* what;
@@ -122,9 +131,12 @@ TEST_F(Google, ExchangeSignsInWithTheRightVerifierOnly) {
     const std::string late = authorize();
     clock_.advance(std::chrono::seconds(301));
     EXPECT_EQ(exchange(late, kVerifier).body, Json({{"code", "invalid_grant"}}));
-    EXPECT_EQ(call("POST", "/api/v1/auth/google", {}, Json{{"client", "web"}, {"code", "x"},
-                                                           {"code_verifier", kVerifier},
-                                                           {"redirect_uri", redirect_uri()}}).body,
+    EXPECT_EQ(call("POST", "/api/v1/auth/google", {},
+                   Json{{"client", "web"},
+                        {"code", "x"},
+                        {"code_verifier", kVerifier},
+                        {"redirect_uri", redirect_uri()}})
+                  .body,
               Json({{"code", "invalid_client"}}));
 }
 

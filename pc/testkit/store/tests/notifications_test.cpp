@@ -8,7 +8,7 @@ namespace {
 
 // Reads a live event stream on a thread of its own, keeping all the text received.
 class StreamReader {
-public:
+  public:
     StreamReader(int port, const std::string& token) : client_("127.0.0.1", port) {
         thread_ = std::thread([this, token] {
             const auto r = client_.Get(
@@ -58,7 +58,7 @@ public:
         return {status_, content_type_};
     }
 
-private:
+  private:
     httplib::Client client_;
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -69,7 +69,7 @@ private:
 };
 
 class Notifications : public StoreTest {
-protected:
+  protected:
     void SetUp() override {
         StoreTest::SetUp();
         start();
@@ -89,8 +89,11 @@ TEST_F(Notifications, PagesNewestFirst) {
     EXPECT_EQ(all.body["unread"], 2);
     ASSERT_EQ(all.body["items"].size(), 3u);
     const Json& newest = all.body["items"][0];
-    EXPECT_EQ(newest, Json({{"id", newest["id"]}, {"kind", "news"}, {"read", true},
-                            {"created_at", "2026-12-13T08:50:00Z"}, {"data", {{"title", "Trois"}}},
+    EXPECT_EQ(newest, Json({{"id", newest["id"]},
+                            {"kind", "news"},
+                            {"read", true},
+                            {"created_at", "2026-12-13T08:50:00Z"},
+                            {"data", {{"title", "Trois"}}},
                             {"push", false}}));
     const std::vector<std::int64_t> order = ids(all.body);
     EXPECT_TRUE(std::ranges::is_sorted(order, std::greater<>()));
@@ -148,8 +151,9 @@ TEST_F(Notifications, StreamCarriesNotificationsAndFriendsEvents) {
     EXPECT_EQ(stream.head(), std::pair(200, std::string("text/event-stream")));
     ASSERT_TRUE(stream.wait_for(": keep-alive\n\n")) << "a silent stream still sends comments";
 
-    const Answer pushed = call("POST", "/admin/notifications", {},
-                               Json{{"username", "ana"}, {"kind", "news"}, {"data", {{"title", "Hé"}}}});
+    const Answer pushed =
+        call("POST", "/admin/notifications", {},
+             Json{{"username", "ana"}, {"kind", "news"}, {"data", {{"title", "Hé"}}}});
     ASSERT_EQ(pushed.status, 201);
     const Json expected{{"unread", 3}, {"notification", pushed.body}};
     EXPECT_TRUE(stream.wait_for("data: " + expected.dump() + "\n\n")) << stream.text();
@@ -166,7 +170,8 @@ TEST_F(Notifications, StreamCarriesNotificationsAndFriendsEvents) {
     ASSERT_EQ(call("POST", "/api/v1/me/library", ana_, Json{{"slug", "jeu-gratuit"}}).status, 200);
     EXPECT_TRUE(stream.wait_for("\"kind\":\"purchase\""));
 
-    ASSERT_EQ(call("POST", "/api/v1/me/notifications/read", ana_, Json{{"ids", nullptr}}).status, 200);
+    ASSERT_EQ(call("POST", "/api/v1/me/notifications/read", ana_, Json{{"ids", nullptr}}).status,
+              200);
     EXPECT_TRUE(stream.wait_for("data: {\"unread\":0}\n\n"));
 
     EXPECT_EQ(call("POST", "/api/v1/auth/logout", ana_).status, 204);
@@ -179,9 +184,10 @@ TEST_F(Notifications, AdminPushRefusals) {
         int status;
         const char* code;
     };
-    const Case cases[] = {{{{"username", "personne"}, {"kind", "news"}}, 404, "user_not_found"},
-                          {{{"username", "ana"}}, 400, "invalid_request"},
-                          {{{"username", "ana"}, {"kind", "news"}, {"data", 3}}, 400, "invalid_request"}};
+    const Case cases[] = {
+        {{{"username", "personne"}, {"kind", "news"}}, 404, "user_not_found"},
+        {{{"username", "ana"}}, 400, "invalid_request"},
+        {{{"username", "ana"}, {"kind", "news"}, {"data", 3}}, 400, "invalid_request"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body.dump());
         const Answer a = call("POST", "/admin/notifications", {}, c.body);
