@@ -9,7 +9,7 @@ namespace zumi::testkit::store {
 namespace {
 
 constexpr const char* kHost = "127.0.0.1";
-constexpr std::size_t kWorkerThreads = 64;  // event streams hold a worker each
+constexpr std::size_t kWorkerThreads = 16;  // each open event stream holds one
 constexpr std::size_t kKeepAliveRequests = 1000;
 constexpr std::size_t kMaxRequestBody = 1024 * 1024;
 

@@ -4,7 +4,7 @@
 // slow mode), the live event stream, a stand-in for Google's authorization page and a
 // loopback-only admin endpoint, all on 127.0.0.1 with in-memory state loaded from a seed.
 //
-//   auto store = zumi::testkit::store::FakeStore::start({.seed = ..., .archives = ...});
+//   auto store = zumi::testkit::store::FakeStore::start({});  // the demonstration store
 //   setenv("QUORVENADLIX_API_URL", (*store)->base_url().c_str(), 1);
 
 #include <chrono>
@@ -17,20 +17,20 @@
 
 namespace zumi::testkit::store {
 
+// The demonstration seed and the archives the build made for it.
+std::filesystem::path demo_seed_path();
+std::filesystem::path demo_archive_dir();
+
 struct FakeStoreOptions {
-    std::filesystem::path seed;                  // the seed document (JSON)
-    std::filesystem::path archives;              // folder holding the archives the seed names
-    int port = 0;                                // 0: a free port chosen by the system
-    std::chrono::milliseconds archive_delay{0};  // wait before each archive answer's head
+    std::filesystem::path seed = demo_seed_path();        // the seed document (JSON)
+    std::filesystem::path archives = demo_archive_dir();  // the archives the seed names
+    int port = 0;                                         // 0: a free port chosen by the system
+    std::chrono::milliseconds archive_delay{0};           // wait before each archive answer's head
     std::uint64_t archive_rate = 0;  // bytes per second of each archive answer; 0: no limit
     std::chrono::milliseconds keepalive{20000};  // comment line on a silent event stream
     Clock clock = [] { return std::chrono::system_clock::now(); };
     StoreLimits limits{};
 };
-
-// The demonstration seed and the archives the build made for it.
-std::filesystem::path demo_seed_path();
-std::filesystem::path demo_archive_dir();
 
 class FakeStore {
   public:

@@ -65,8 +65,6 @@ std::string demo_credentials(const std::filesystem::path& seed_path) {
 
 int main(int argc, char** argv) {
     FakeStoreOptions options;
-    options.seed = zumi::testkit::store::demo_seed_path();
-    options.archives = zumi::testkit::store::demo_archive_dir();
     if (!parse_options(argc, argv, options)) {
         std::cerr << kUsage;
         return 2;
