@@ -240,16 +240,21 @@ TEST_F(Catalog, RegisterAcquireDownloadWithRangeDigestMatches) {
     EXPECT_EQ(library.body[0]["price_paid_mga"], 15000);
 }
 
-TEST_F(Catalog, SlowHostKeepsItsRate) {
+TEST_F(Catalog, SlowHostWaitsThenKeepsItsRate) {
     store_->stop();
-    options_.archive_rate = 200000;  // the archive (about 60 kB) takes about 0.3 s
+    constexpr double kRate = 20000;  // bytes per second, sent in slices of 1/20 s
+    options_.archive_rate = static_cast<std::uint64_t>(kRate);
+    options_.archive_delay = std::chrono::milliseconds(100);
     start();
     const auto began = std::chrono::steady_clock::now();
     const Answer a = call("GET", "/archives/jeu.zip");
-    const auto took = std::chrono::steady_clock::now() - began;
+    const double took =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     EXPECT_EQ(a.raw, archive_bytes());
-    const double expected = static_cast<double>(archive_bytes().size()) / 200000.0;
-    EXPECT_GE(std::chrono::duration<double>(took).count(), expected * 0.8);
+    // Every slice but the last is followed by its pause before the next one goes out.
+    const double at_least =
+        0.1 + (static_cast<double>(archive_bytes().size()) - kRate / 20) / kRate;
+    EXPECT_GE(took, at_least);
 }
 
 }  // namespace
