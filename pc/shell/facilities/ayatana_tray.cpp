@@ -60,8 +60,11 @@ std::expected<void, std::string> check_status_notifier_host(GDBusConnection* bus
 // The indicator reads its picture from a file in an icon theme folder of its own.
 class IconFolder {
   public:
-    static std::expected<IconFolder, std::string> write(const RgbaImage& image) {
-        if (!image.valid()) return std::unexpected("tray picture has no valid pixels");
+    static std::expected<IconFolder, std::string> write(const Icon& image) {
+        if (image.width <= 0 || image.height <= 0 ||
+            image.rgba.size() != std::size_t(image.width) * std::size_t(image.height) * 4) {
+            return std::unexpected("tray picture has no valid pixels");
+        }
         GError* error = nullptr;
         gchar* folder = g_dir_make_tmp("zumi-tray-XXXXXX", &error);
         if (!folder) return std::unexpected("tray picture folder: " + take_message(error));
@@ -69,7 +72,7 @@ class IconFolder {
         g_free(folder);
 
         GdkPixbuf* pixbuf =
-            gdk_pixbuf_new_from_data(image.pixels.data(), GDK_COLORSPACE_RGB, TRUE, 8, image.width,
+            gdk_pixbuf_new_from_data(image.rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, image.width,
                                      image.height, image.width * 4, nullptr, nullptr);
         const bool saved = gdk_pixbuf_save(pixbuf, result.file().c_str(), "png", &error, nullptr);
         g_object_unref(pixbuf);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/facilities/rgba_image.hpp"
+#include "shell/config.hpp"
 
 namespace zumi::shell {
 
@@ -20,7 +20,7 @@ struct TraySpec {
     std::string id;  // names the icon on the desktop; the application identifier
     std::string tooltip;
     std::vector<TrayMenuItem> menu;
-    std::optional<RgbaImage> icon;  // none: the desktop shows its generic icon
+    std::optional<Icon> icon;  // none: the desktop shows its generic icon
 };
 
 // Called on the main thread with the id of the chosen menu item. Linux tray icons report no

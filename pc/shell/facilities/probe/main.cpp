@@ -55,12 +55,12 @@ class Probe {
   private:
     void create_tray(App&) {
         shell::AyatanaTray tray;
-        auto icon = tray.create_icon(
-            {.id = "mg.zumi.facility-probe",
-             .tooltip = kProductName,
-             .menu = {{"tray-open", "Ouvrir la sonde"}, {"tray-quit", "Quitter"}},
-             .icon = shell::RgbaImage{.width = 1, .height = 1, .pixels = {7, 9, 15, 255}}},
-            [this](const std::string& id) { tray_chosen_.push_back(id); });
+        auto icon =
+            tray.create_icon({.id = "mg.zumi.facility-probe",
+                              .tooltip = kProductName,
+                              .menu = {{"tray-open", "Ouvrir la sonde"}, {"tray-quit", "Quitter"}},
+                              .icon = Icon{.width = 1, .height = 1, .rgba = {7, 9, 15, 255}}},
+                             [this](const std::string& id) { tray_chosen_.push_back(id); });
         if (icon) {
             tray_icon_ = std::move(*icon);
         } else {

@@ -13,16 +13,16 @@ namespace {
 using testing::FakeDesktop;
 using testing::run_loop_until;
 
-TraySpec store_tray(std::optional<RgbaImage> icon) {
+TraySpec store_tray(std::optional<Icon> icon) {
     return {.id = "com.zumi.store",
             .tooltip = "Zumi Store",
             .menu = {{"tray-open", "Ouvrir Zumi Store"}, {"tray-quit", "Quitter"}},
             .icon = std::move(icon)};
 }
 
-RgbaImage red_square() {
-    RgbaImage image{.width = 2, .height = 2, .pixels = {}};
-    for (int i = 0; i < 4; ++i) image.pixels.insert(image.pixels.end(), {255, 0, 0, 255});
+Icon red_square() {
+    Icon image{.width = 2, .height = 2, .rgba = {}};
+    for (int i = 0; i < 4; ++i) image.rgba.insert(image.rgba.end(), {255, 0, 0, 255});
     return image;
 }
 
@@ -88,8 +88,8 @@ TEST_F(AyatanaTrayTest, WithoutAPictureShowsAGenericIcon) {
 TEST_F(AyatanaTrayTest, RefusesAPictureWithoutPixels) {
     FakeDesktop desktop;
     ASSERT_TRUE(desktop.ready());
-    RgbaImage broken = red_square();
-    broken.pixels.pop_back();
+    Icon broken = red_square();
+    broken.rgba.pop_back();
     auto icon = tray.create_icon(store_tray(broken), [](const std::string&) {});
     EXPECT_FALSE(icon.has_value());
 }
