@@ -4,6 +4,11 @@
 #include <gtest/gtest-spi.h>
 #include <webkit2/webkit2.h>
 
+#include <gdk/gdkx.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+
+#include <csignal>
 #include <cstdio>
 #include <thread>
 
@@ -122,6 +127,30 @@ bool wait_until(const std::function<bool()>& condition, std::chrono::millisecond
         std::this_thread::sleep_for(10ms);
     }
     return false;
+}
+
+}  // namespace zumi::testing
+
+namespace zumi::testing {
+
+bool start_window_manager() {
+    // The window manager ends with the thread that started it (the scenario's steps).
+    const pid_t pid = fork();
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        execl("/usr/bin/openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (pid < 0) return false;
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
+    return wait_until([] {
+        GdkScreen* screen = gdk_screen_get_default();
+        return screen && std::string_view(gdk_x11_screen_get_window_manager_name(screen)) !=
+                             "unknown";
+    });
 }
 
 }  // namespace zumi::testing

@@ -59,3 +59,11 @@ bool wait_until(const std::function<bool()>& condition,
         GTEST_FLAG_SET(death_test_style, "threadsafe");                   \
         EXPECT_EXIT(statement, ::testing::ExitedWithCode(0), "");         \
     } while (0)
+
+namespace zumi::testing {
+
+// Starts a window manager (openbox) on the test's display, for what bare Xvfb never reports
+// (minimised, maximised); it ends with the scenario's process. False when none could start.
+bool start_window_manager();
+
+}  // namespace zumi::testing

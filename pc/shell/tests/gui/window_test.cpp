@@ -264,3 +264,71 @@ TEST_F(WindowTest, PostedWorkRunsInOrderOnTheMainThread) {
 
 }  // namespace
 }  // namespace zumi
+
+namespace zumi {
+namespace {
+
+TEST_F(WindowTest, MinimiseRestoreAndTheDragRegionsUnderAWindowManager) {
+    auto resized = std::make_shared<std::vector<bool>>();  // minimised at each Resized
+    AppBuilder builder;
+    builder.on_window_event([resized](App& app, Window& window, WindowEvent& event) {
+        if (event.kind() == WindowEvent::Kind::Resized) {
+            resized->push_back(app.window_state(window.label())->minimized);
+        }
+    });
+    ZUMI_EXPECT_SCENARIO(testing::run_scenario(builder, fixture::context(), [resized](App& app) {
+        ASSERT_TRUE(testing::start_window_manager());
+        ASSERT_TRUE(testing::wait_for_page(app, "main"));
+        const auto before = testing::on_main([&] { return resized->size(); });
+        EXPECT_EQ(call_from_page(app, "plugin:window|minimize"), ok(nullptr));
+        EXPECT_TRUE(testing::wait_until([&] { return app.window_state("main")->minimized; }));
+        EXPECT_TRUE(testing::wait_until(
+            [&] { return resized->size() > before && resized->back(); }));
+        testing::on_main([&] {
+            app.window("main")->unminimize();
+            return 0;
+        });
+        EXPECT_TRUE(testing::wait_until([&] { return !app.window_state("main")->minimized; }));
+        EXPECT_TRUE(testing::wait_until([&] { return !resized->back(); }));
+
+        // A double press on the bar toggles maximise; on the button inside it, nothing.
+        auto press = [&](const char* id, int count) {
+            return testing::page_eval(app, "main", std::string("document.getElementById('") +
+                                                       id +
+                                                       "').dispatchEvent(new MouseEvent("
+                                                       "'mousedown', {bubbles: true, button: 0, "
+                                                       "detail: " +
+                                                       std::to_string(count) + "}));");
+        };
+        (void)press("bar", 2);
+        EXPECT_TRUE(testing::wait_until([&] { return app.window_state("main")->maximized; }));
+        EXPECT_EQ(call_from_page(app, "plugin:window|is_maximized"), ok(true));
+        (void)press("button", 2);
+        (void)press("title", 2);
+        EXPECT_EQ(call_from_page(app, "plugin:window|toggle_maximize"), ok(nullptr));
+        EXPECT_TRUE(testing::wait_until([&] { return !app.window_state("main")->maximized; }));
+        EXPECT_EQ(call_from_page(app, "plugin:window|is_maximized"), ok(false));
+    }));
+}
+
+TEST_F(WindowTest, GlobalPageLibraryOnlyWhenConfigured) {
+    AppContext with_global = fixture::context();
+    with_global.global_api = true;
+    ZUMI_EXPECT_SCENARIO(testing::run_scenario(AppBuilder(), with_global, [](App& app) {
+        ASSERT_TRUE(testing::wait_for_page(app, "main"));
+        EXPECT_EQ(testing::page_eval(app, "main", R"(
+            const api = window.__ZUMI__;
+            const current = api.window.getCurrentWindow();
+            return [current.label, await api.core.invoke("plugin:window|is_maximized", {}),
+                    typeof api.event.listen, typeof current.minimize];)"),
+                  Json({"main", false, "function", "function"}));
+    }));
+    ZUMI_EXPECT_SCENARIO(testing::run_scenario(AppBuilder(), fixture::context(), [](App& app) {
+        ASSERT_TRUE(testing::wait_for_page(app, "main"));
+        EXPECT_EQ(testing::page_eval(app, "main", "return window.__ZUMI__ === undefined;"),
+                  Json(true));
+    }));
+}
+
+}  // namespace
+}  // namespace zumi
