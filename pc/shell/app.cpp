@@ -36,8 +36,8 @@ WebKitWebContext* create_web_context(const AppContext& context, bool automation)
     for (const auto& window : context.windows) {
         low_memory = low_memory || engine_tuning(window.additional_browser_args).low_memory_cache;
     }
-    webkit_web_context_set_cache_model(web, low_memory ? WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER
-                                                       : WEBKIT_CACHE_MODEL_WEB_BROWSER);
+    webkit_web_context_set_cache_model(
+        web, low_memory ? WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER : WEBKIT_CACHE_MODEL_WEB_BROWSER);
     register_app_scheme(web, &context.assets);
     if (automation) webkit_web_context_set_automation_allowed(web, TRUE);
     return web;
@@ -192,8 +192,12 @@ std::optional<WindowState> App::window_state(std::string_view label) const {
     return it->second->load();
 }
 
-const AppContext& App::context() const { return impl_->context; }
-const UrlOpener& App::url_opener() const { return impl_->url_opener; }
+const AppContext& App::context() const {
+    return impl_->context;
+}
+const UrlOpener& App::url_opener() const {
+    return impl_->url_opener;
+}
 
 void App::Impl::create_windows() {
     for (const auto& config : context.windows) {

@@ -41,7 +41,7 @@ struct Size {
 };
 
 class WindowEvent {
-public:
+  public:
     enum class Kind {
         Resized,         // the size changed, or the window was minimised or restored
         CloseRequested,  // by the window manager or by the page's close command
@@ -55,7 +55,7 @@ public:
     void prevent_close() { close_prevented_ = true; }
     bool close_prevented() const { return close_prevented_; }
 
-private:
+  private:
     Kind kind_;
     Size size_;
     bool close_prevented_ = false;
@@ -76,7 +76,7 @@ using UrlOpener = std::function<std::expected<void, std::string>(std::string_vie
 inline constexpr const char* resize_event = "zumi://resize";
 
 class AppBuilder {
-public:
+  public:
     AppBuilder();
 
     // Desktop facilities (folder picker, opener, notifications, tray), one per type, found
@@ -110,7 +110,7 @@ public:
     // Initialises GTK and the web engine on the calling thread, which becomes the main thread.
     std::expected<std::unique_ptr<App>, std::string> build(AppContext context);
 
-private:
+  private:
     friend class App;
     std::shared_ptr<StateRegistry> states_;
     std::shared_ptr<StateRegistry> facilities_;
@@ -122,7 +122,7 @@ private:
 };
 
 class App {
-public:
+  public:
     struct Impl;
     explicit App(std::unique_ptr<Impl> impl);
     ~App();
@@ -164,7 +164,7 @@ public:
 
     Impl& impl() { return *impl_; }
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
     std::shared_ptr<StateRegistry> states_;
     std::shared_ptr<StateRegistry> facilities_;

@@ -105,8 +105,8 @@ Arg<std::optional<T>> optional_arg(const Invocation& call, std::string_view key)
     return std::optional<T>(std::move(*value));
 }
 
-#define ZUMI_ARG_TYPE(T)                                                         \
-    template Arg<T> arg<T>(const Invocation&, std::string_view);                 \
+#define ZUMI_ARG_TYPE(T)                                         \
+    template Arg<T> arg<T>(const Invocation&, std::string_view); \
     template Arg<std::optional<T>> optional_arg<T>(const Invocation&, std::string_view);
 
 ZUMI_ARG_TYPE(bool)

@@ -19,7 +19,7 @@ struct AssetEntry {
 
 // A view over a generated table whose entries are sorted by path (byte order).
 class AssetTable {
-public:
+  public:
     AssetTable() = default;
     explicit AssetTable(std::span<const AssetEntry> entries) : entries_(entries) {}
 
@@ -31,7 +31,7 @@ public:
     // table holds none of them.
     const AssetEntry* resolve(std::string_view path) const;
 
-private:
+  private:
     std::span<const AssetEntry> entries_;
 };
 

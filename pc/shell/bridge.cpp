@@ -14,7 +14,7 @@ namespace zumi {
 namespace {
 
 class PageAnswer final : public AnswerChannel {
-public:
+  public:
     PageAnswer(JSCContext* context, WebKitScriptMessageReply* reply, std::string command)
         : context_(JSC_CONTEXT(g_object_ref(context))),
           reply_(webkit_script_message_reply_ref(reply)),
@@ -31,11 +31,11 @@ public:
     void resolve(Json value) override { settle("ok", value); }
     void reject(Json value) override { settle("err", value); }
 
-private:
+  private:
     void settle(const char* kind, const Json& value) {
         if (answered_.exchange(true)) return;
-        std::string text = std::string("{\"") + kind + "\":" +
-                           value.dump(-1, ' ', false, Json::error_handler_t::replace) + "}";
+        std::string text = std::string("{\"") + kind +
+                           "\":" + value.dump(-1, ' ', false, Json::error_handler_t::replace) + "}";
         post_to_main([context = context_, reply = reply_, text = std::move(text)] {
             JSCValue* answer = jsc_value_new_string(context, text.c_str());
             webkit_script_message_reply_return_value(reply, answer);
@@ -57,8 +57,7 @@ void route_call(App& app, Window& window, PageCall call, std::shared_ptr<AnswerC
         answer->reject(route.error());
         return;
     }
-    const Invocation invocation(&app, call.command, std::move(call.args), window.label(),
-                                answer);
+    const Invocation invocation(&app, call.command, std::move(call.args), window.label(), answer);
     if (*route == CallRoute::Shell) {
         if (!run_shell_command(app, window, invocation)) {
             answer->reject(rejection::not_supported(invocation.command()));
@@ -73,8 +72,8 @@ void route_call(App& app, Window& window, PageCall call, std::shared_ptr<AnswerC
 
 }  // namespace
 
-gboolean on_page_call(WebKitUserContentManager*, JSCValue* message,
-                      WebKitScriptMessageReply* reply, gpointer data) {
+gboolean on_page_call(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                      gpointer data) {
     auto& window = *static_cast<Window*>(data);
     char* text = jsc_value_is_string(message) ? jsc_value_to_string(message) : nullptr;
     auto call = parse_page_call(text ? text : "");

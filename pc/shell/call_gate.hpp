@@ -24,8 +24,8 @@ struct PageCall {
 std::expected<PageCall, std::string> parse_page_call(std::string_view message);
 
 struct Caller {
-    std::string_view token;        // the window's secret
-    std::string_view page_uri;     // the address the window's view shows
+    std::string_view token;     // the window's secret
+    std::string_view page_uri;  // the address the window's view shows
     std::string_view window_label;
 };
 

@@ -57,8 +57,8 @@ std::string delivery_script(std::string_view event, const Json& payload,
                             const std::vector<const Subscription*>& reached) {
     Json targets = Json::array();
     for (const Subscription* s : reached) targets.push_back({s->handler, s->id});
-    return "window.__zumiDeliver(" + script_json(std::string(event)) + "," +
-           script_json(payload) + "," + script_json(targets) + ");";
+    return "window.__zumiDeliver(" + script_json(std::string(event)) + "," + script_json(payload) +
+           "," + script_json(targets) + ");";
 }
 
 }  // namespace zumi

@@ -33,7 +33,7 @@ struct Subscription {
 };
 
 class SubscriptionTable {
-public:
+  public:
     std::uint64_t add(std::string event, EventTarget target, std::uint64_t handler);
     void remove(std::string_view event, std::uint64_t id);
     void clear() { subscriptions_.clear(); }
@@ -42,7 +42,7 @@ public:
     std::vector<const Subscription*> reached(std::string_view event,
                                              const std::optional<std::string>& window) const;
 
-private:
+  private:
     std::uint64_t next_id_ = 1;
     std::vector<Subscription> subscriptions_;
 };

@@ -11,8 +11,8 @@ namespace zumi {
 
 struct Grant {
     std::string window_label = "main";
-    std::vector<std::string> commands;           // wire names, e.g. "plugin:window|minimize"
-    std::vector<std::string> opener_url_scope;   // glob patterns, "*" matches any text
+    std::vector<std::string> commands;          // wire names, e.g. "plugin:window|minimize"
+    std::vector<std::string> opener_url_scope;  // glob patterns, "*" matches any text
 
     bool allows(std::string_view wire_name) const;
     bool url_in_scope(std::string_view url) const;
@@ -22,6 +22,8 @@ struct Grant {
 bool glob_match(std::string_view pattern, std::string_view text);
 
 // Whether a command name is a shell command rather than an application command.
-inline bool is_shell_command(std::string_view name) { return name.starts_with("plugin:"); }
+inline bool is_shell_command(std::string_view name) {
+    return name.starts_with("plugin:");
+}
 
 }  // namespace zumi

@@ -4,9 +4,8 @@
 
 #include <functional>
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace zumi {
 
@@ -16,14 +15,14 @@ class App;
 // Settles one call. Only the first answer counts; later ones are ignored. Callable from any
 // thread.
 class AnswerChannel {
-public:
+  public:
     virtual ~AnswerChannel() = default;
     virtual void resolve(Json value) = 0;
     virtual void reject(Json value) = 0;
 };
 
 class Invocation {
-public:
+  public:
     Invocation(App* app, std::string command, Json args, std::string window_label,
                std::shared_ptr<AnswerChannel> answer)
         : app_(app),
@@ -40,7 +39,7 @@ public:
     void resolve(Json value) const { answer_->resolve(std::move(value)); }
     void reject(Json value) const { answer_->reject(std::move(value)); }
 
-private:
+  private:
     App* app_;
     std::string command_;
     Json args_;

@@ -53,8 +53,12 @@ void post_to_main(std::function<void()> fn) {
     g_source_unref(source);
 }
 
-bool on_main_thread() { return main_thread_id.load() == std::this_thread::get_id(); }
+bool on_main_thread() {
+    return main_thread_id.load() == std::this_thread::get_id();
+}
 
-void mark_main_thread() { main_thread_id.store(std::this_thread::get_id()); }
+void mark_main_thread() {
+    main_thread_id.store(std::this_thread::get_id());
+}
 
 }  // namespace zumi

@@ -3,7 +3,9 @@
 namespace zumi::rejection {
 
 namespace {
-std::string quoted(std::string_view s) { return "`" + std::string(s) + "`"; }
+std::string quoted(std::string_view s) {
+    return "`" + std::string(s) + "`";
+}
 }  // namespace
 
 std::string unknown_command(std::string_view command) {

@@ -19,8 +19,9 @@ Window* target_window(App& app, Window& caller, const Invocation& call) {
     }
     if (!*label) return &caller;
     Window* window = app.window(**label);
-    if (!window) call.reject(rejection::invalid_argument(call.command(), "label",
-                                                         "the label of an open window"));
+    if (!window)
+        call.reject(
+            rejection::invalid_argument(call.command(), "label", "the label of an open window"));
     return window;
 }
 

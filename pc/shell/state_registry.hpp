@@ -11,7 +11,7 @@
 namespace zumi {
 
 class StateRegistry {
-public:
+  public:
     // Registers `value` unless a state of the same type exists; false when one did (the new
     // value is then dropped and the first stays).
     template <class T>
@@ -28,7 +28,7 @@ public:
         return it == states_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
 
-private:
+  private:
     mutable std::shared_mutex mutex_;
     std::map<std::type_index, std::shared_ptr<void>> states_;
 };

@@ -20,8 +20,10 @@ std::string random_token() {
     std::size_t filled = 0;
     while (filled < bytes.size()) {
         const auto n = getrandom(bytes.data() + filled, bytes.size() - filled, 0);
-        if (n > 0) filled += static_cast<std::size_t>(n);
-        else if (errno != EINTR) fatal("no random source for the page's call token");
+        if (n > 0)
+            filled += static_cast<std::size_t>(n);
+        else if (errno != EINTR)
+            fatal("no random source for the page's call token");
     }
     std::string hex;
     for (unsigned char b : bytes) {
@@ -32,7 +34,9 @@ std::string random_token() {
     return hex;
 }
 
-bool is_app_uri(const char* uri) { return uri && is_app_address(uri); }
+bool is_app_uri(const char* uri) {
+    return uri && is_app_address(uri);
+}
 
 bool is_web_uri(std::string_view uri) {
     return uri.starts_with("http://") || uri.starts_with("https://");
@@ -55,8 +59,10 @@ WindowState WindowStateCell::load() const {
 }
 
 void WindowStateCell::set(std::uint8_t bit, bool on) {
-    if (on) bits_.fetch_or(bit);
-    else bits_.fetch_and(static_cast<std::uint8_t>(~bit));
+    if (on)
+        bits_.fetch_or(bit);
+    else
+        bits_.fetch_and(static_cast<std::uint8_t>(~bit));
 }
 
 // GTK and WebKit signal handlers of a window.
@@ -170,13 +176,13 @@ void Window::build() {
     App::Impl& impl = app_.impl();
     content_ = webkit_user_content_manager_new();
     webkit_user_content_manager_register_script_message_handler_with_reply(content_, "zumi",
-                                                                            nullptr);
+                                                                           nullptr);
     const std::string script = transport_script(token_, config_.label, impl.context.global_api);
     const std::string allowed = std::string(app_origin) + "/*";
     const char* allow_list[] = {allowed.c_str(), nullptr};
-    WebKitUserScript* user_script = webkit_user_script_new(
-        script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
+    WebKitUserScript* user_script =
+        webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
     webkit_user_content_manager_add_script(content_, user_script);
     webkit_user_script_unref(user_script);
 
@@ -206,13 +212,12 @@ void Window::build() {
     gtk_window_set_decorated(win, config_.decorations);
     gtk_window_set_resizable(win, config_.resizable);
     if (config_.center) gtk_window_set_position(win, GTK_WIN_POS_CENTER);
-    if (const auto& icon = impl.context.default_icon; icon && icon->width > 0 &&
-                                                      icon->rgba.size() ==
-                                                          std::size_t(icon->width) *
-                                                              icon->height * 4) {
-        GdkPixbuf* pixbuf = gdk_pixbuf_new_from_data(icon->rgba.data(), GDK_COLORSPACE_RGB, TRUE,
-                                                     8, icon->width, icon->height,
-                                                     icon->width * 4, nullptr, nullptr);
+    if (const auto& icon = impl.context.default_icon;
+        icon && icon->width > 0 &&
+        icon->rgba.size() == std::size_t(icon->width) * icon->height * 4) {
+        GdkPixbuf* pixbuf =
+            gdk_pixbuf_new_from_data(icon->rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, icon->width,
+                                     icon->height, icon->width * 4, nullptr, nullptr);
         gtk_window_set_icon(win, pixbuf);
         g_object_unref(pixbuf);
     }
@@ -250,8 +255,8 @@ void Window::connect_signals() {
     g_signal_connect(window_, "focus-out-event", G_CALLBACK(S::focus_out), this);
     g_signal_connect(window_, "show", G_CALLBACK(S::shown), this);
     g_signal_connect(window_, "hide", G_CALLBACK(S::hidden), this);
-    g_signal_connect(content_, "script-message-with-reply-received::zumi",
-                     G_CALLBACK(on_page_call), this);
+    g_signal_connect(content_, "script-message-with-reply-received::zumi", G_CALLBACK(on_page_call),
+                     this);
     g_signal_connect(view_, "decide-policy", G_CALLBACK(S::decide_policy), this);
     g_signal_connect(view_, "create", G_CALLBACK(S::create), this);
     g_signal_connect(view_, "script-dialog", G_CALLBACK(S::script_dialog), this);
@@ -269,7 +274,8 @@ void Window::report_resize() {
     last_size_ = size();
     WindowEvent event(WindowEvent::Kind::Resized, last_size_);
     for (auto& hook : app_.impl().window_hooks) hook(app_, *this, event);
-    app_.emit_to(label(), resize_event, {{"width", last_size_.width}, {"height", last_size_.height}});
+    app_.emit_to(label(), resize_event,
+                 {{"width", last_size_.width}, {"height", last_size_.height}});
 }
 
 void Window::request_close() {
@@ -301,8 +307,10 @@ void Window::focus() {
 
 void Window::toggle_maximize() {
     if (!window_ || !config_.resizable || !config_.maximizable) return;
-    if (state().maximized) gtk_window_unmaximize(GTK_WINDOW(window_));
-    else gtk_window_maximize(GTK_WINDOW(window_));
+    if (state().maximized)
+        gtk_window_unmaximize(GTK_WINDOW(window_));
+    else
+        gtk_window_maximize(GTK_WINDOW(window_));
 }
 
 void Window::start_dragging() {
@@ -321,8 +329,12 @@ void Window::run_script(const std::string& script) {
                                         nullptr, nullptr);
 }
 
-GtkWindow* Window::gtk_window() const { return window_ ? GTK_WINDOW(window_) : nullptr; }
+GtkWindow* Window::gtk_window() const {
+    return window_ ? GTK_WINDOW(window_) : nullptr;
+}
 
-bool Window::shows_app_page() const { return view_ && is_app_uri(webkit_web_view_get_uri(view_)); }
+bool Window::shows_app_page() const {
+    return view_ && is_app_uri(webkit_web_view_get_uri(view_));
+}
 
 }  // namespace zumi

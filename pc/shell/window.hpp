@@ -18,14 +18,14 @@ namespace zumi {
 
 // The window state kept for readers on other threads.
 class WindowStateCell {
-public:
+  public:
     WindowState load() const;
     void set_visible(bool v) { set(visible_bit, v); }
     void set_focused(bool v) { set(focused_bit, v); }
     void set_minimized(bool v) { set(minimized_bit, v); }
     void set_maximized(bool v) { set(maximized_bit, v); }
 
-private:
+  private:
     static constexpr std::uint8_t visible_bit = 1, focused_bit = 2, minimized_bit = 4,
                                   maximized_bit = 8;
     void set(std::uint8_t bit, bool on);
@@ -33,7 +33,7 @@ private:
 };
 
 class Window {
-public:
+  public:
     Window(App& app, WindowConfig config, std::shared_ptr<WindowStateCell> state);
     ~Window();
     Window(const Window&) = delete;
@@ -65,7 +65,7 @@ public:
     // Whether the page shown is the app's own page.
     bool shows_app_page() const;
 
-private:
+  private:
     void build();
     void connect_signals();
     void report_resize();

@@ -28,7 +28,6 @@ std::expected<std::vector<PackedFile>, std::string> pack_folder(
     const std::filesystem::path& folder);
 
 // A C++ source defining `zumi::AssetTable zumi::<function_name>()` over `files`.
-std::string generated_source(const std::vector<PackedFile>& files,
-                             std::string_view function_name);
+std::string generated_source(const std::vector<PackedFile>& files, std::string_view function_name);
 
 }  // namespace zumi::tools

@@ -1,12 +1,11 @@
 #include "shell/testing/scenario.hpp"
 
-#include <unistd.h>
-#include <gtest/gtest-spi.h>
-#include <webkit2/webkit2.h>
-
 #include <gdk/gdkx.h>
+#include <gtest/gtest-spi.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
+#include <webkit2/webkit2.h>
 
 #include <csignal>
 #include <cstdio>
@@ -148,8 +147,8 @@ bool start_window_manager() {
     }).detach();
     return wait_until([] {
         GdkScreen* screen = gdk_screen_get_default();
-        return screen && std::string_view(gdk_x11_screen_get_window_manager_name(screen)) !=
-                             "unknown";
+        return screen &&
+               std::string_view(gdk_x11_screen_get_window_manager_name(screen)) != "unknown";
     });
 }
 

@@ -54,10 +54,10 @@ bool wait_until(const std::function<bool()>& condition,
 }  // namespace zumi::testing
 
 // Runs a scenario statement in a child process and expects it to end with exit code 0.
-#define ZUMI_EXPECT_SCENARIO(statement)                                   \
-    do {                                                                  \
-        GTEST_FLAG_SET(death_test_style, "threadsafe");                   \
-        EXPECT_EXIT(statement, ::testing::ExitedWithCode(0), "");         \
+#define ZUMI_EXPECT_SCENARIO(statement)                           \
+    do {                                                          \
+        GTEST_FLAG_SET(death_test_style, "threadsafe");           \
+        EXPECT_EXIT(statement, ::testing::ExitedWithCode(0), ""); \
     } while (0)
 
 namespace zumi::testing {

@@ -8,7 +8,7 @@ namespace zumi {
 namespace {
 
 class NoAnswer final : public AnswerChannel {
-public:
+  public:
     void resolve(Json) override {}
     void reject(Json) override {}
 };
@@ -63,8 +63,7 @@ TEST(Args, SignedIntegers) {
 
 TEST(Args, BooleansTextsAndArrays) {
     EXPECT_EQ(arg<bool>(call_with(R"({"k": false})"), "k"), false);
-    EXPECT_EQ(arg<bool>(call_with(R"({"k": "true"})"), "k"),
-              std::unexpected(invalid("a boolean")));
+    EXPECT_EQ(arg<bool>(call_with(R"({"k": "true"})"), "k"), std::unexpected(invalid("a boolean")));
     EXPECT_EQ(arg<std::string>(call_with(R"({"k": "é"})"), "k"), "é");
     EXPECT_EQ(arg<std::string>(call_with(R"({"k": 1})"), "k"),
               std::unexpected(invalid("a string")));

@@ -6,11 +6,12 @@ namespace zumi {
 namespace {
 
 TEST(BrowserArgs, OnlyTheLowEndSwitchHasAMeaningHere) {
-    EXPECT_TRUE(engine_tuning("--in-process-gpu  --enable-low-end-device-mode\t--x").low_memory_cache);
+    EXPECT_TRUE(
+        engine_tuning("--in-process-gpu  --enable-low-end-device-mode\t--x").low_memory_cache);
     EXPECT_FALSE(engine_tuning("").low_memory_cache);
     EXPECT_FALSE(engine_tuning("--enable-low-end-device-modes").low_memory_cache);
-    EXPECT_FALSE(engine_tuning("--disable-background-networking --js-flags=--lite-mode")
-                     .low_memory_cache);
+    EXPECT_FALSE(
+        engine_tuning("--disable-background-networking --js-flags=--lite-mode").low_memory_cache);
 }
 
 }  // namespace

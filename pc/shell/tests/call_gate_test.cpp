@@ -44,9 +44,9 @@ TEST(CallGate, RoutesTrustedCalls) {
 
 TEST(CallGate, RefusesUngrantedShellCommands) {
     const Grant grant = client_like_grant();
-    for (const char* name : {"plugin:window|maximize", "plugin:window|set_title",
-                             "plugin:opener|open_path", "plugin:dialog|message",
-                             "plugin:notification|notify", "plugin:window|MINIMIZE"}) {
+    for (const char* name :
+         {"plugin:window|maximize", "plugin:window|set_title", "plugin:opener|open_path",
+          "plugin:dialog|message", "plugin:notification|notify", "plugin:window|MINIMIZE"}) {
         EXPECT_EQ(admit_call(call(name), app_page, grant).error(),
                   "command `" + std::string(name) + "` is not allowed for this page");
     }

@@ -70,11 +70,11 @@ TEST(Events, UnsubscribingNeedsTheEventAndTheId) {
 TEST(Events, DeliveryScriptEscapesEverythingItCarries) {
     SubscriptionTable table;
     table.add("notifications", {}, 7);
-    const auto script = delivery_script(
-        "notifications", Json{{"title", "Salut </script>\u2028 é"}},
-        table.reached("notifications", std::nullopt));
-    EXPECT_EQ(script,
-              R"(window.__zumiDeliver("notifications",{"title":"Salut </script>\u2028 \u00e9"},[[7,1]]);)");
+    const auto script = delivery_script("notifications", Json{{"title", "Salut </script>\u2028 é"}},
+                                        table.reached("notifications", std::nullopt));
+    EXPECT_EQ(
+        script,
+        R"(window.__zumiDeliver("notifications",{"title":"Salut </script>\u2028 \u00e9"},[[7,1]]);)");
 }
 
 }  // namespace

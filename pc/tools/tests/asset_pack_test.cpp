@@ -55,7 +55,7 @@ TEST(AssetPack, IncompressibleFilesAreStoredWithAFewBytesMore) {
 }
 
 class PackFolder : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/zumi-pack-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);

@@ -52,15 +52,21 @@ TEST(ClientGrant, ExactlyTheGrantedCommandsForTheMainWindow) {
         ASSERT_TRUE(name.starts_with("plugin:")) << name;
         per_module[name.substr(7, name.find('|') - 7)] += 1;
     }
-    EXPECT_EQ(per_module, (std::map<std::string, int>{{"app", 8}, {"event", 4}, {"image", 5},
-                                                      {"menu", 22}, {"opener", 2}, {"path", 9},
-                                                      {"resources", 1}, {"tray", 16},
-                                                      {"webview", 4}, {"window", 32}}));
+    EXPECT_EQ(per_module, (std::map<std::string, int>{{"app", 8},
+                                                      {"event", 4},
+                                                      {"image", 5},
+                                                      {"menu", 22},
+                                                      {"opener", 2},
+                                                      {"path", 9},
+                                                      {"resources", 1},
+                                                      {"tray", 16},
+                                                      {"webview", 4},
+                                                      {"window", 32}}));
     for (const char* used :
          {"plugin:window|minimize", "plugin:window|toggle_maximize", "plugin:window|close",
           "plugin:window|is_maximized", "plugin:window|start_dragging",
-          "plugin:window|internal_toggle_maximize", "plugin:event|listen",
-          "plugin:event|unlisten", "plugin:opener|open_url"}) {
+          "plugin:window|internal_toggle_maximize", "plugin:event|listen", "plugin:event|unlisten",
+          "plugin:opener|open_url"}) {
         EXPECT_TRUE(grant.allows(used)) << used;
     }
     for (const char* refused :

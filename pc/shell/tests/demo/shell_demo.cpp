@@ -14,7 +14,8 @@ AssetTable shell_fixture_assets();
 int main(int argc, char** argv) {
     using namespace zumi;
     bool automation = false;
-    for (int i = 1; i < argc; ++i) automation = automation || std::strcmp(argv[i], "--automation") == 0;
+    for (int i = 1; i < argc; ++i)
+        automation = automation || std::strcmp(argv[i], "--automation") == 0;
 
     AppContext context = build_on_context_thread([] {
         AppContext c;
@@ -25,8 +26,8 @@ int main(int argc, char** argv) {
         window.background_color = Rgba{7, 9, 15, 255};
         c.windows = {window};
         c.assets = shell_fixture_assets();
-        c.grant = Grant{"main", {"plugin:event|listen", "plugin:event|unlisten",
-                                 "plugin:window|close"}, {}};
+        c.grant = Grant{
+            "main", {"plugin:event|listen", "plugin:event|unlisten", "plugin:window|close"}, {}};
         return c;
     });
 

@@ -53,9 +53,9 @@ TEST(AssetServing, EveryEntryAndTheFallbacks) {
             EXPECT_EQ(fetch(app, path)["bytes"], file_bytes(dist / file)) << path;
         }
         // The module script ran and its UTF-8 text arrived intact.
-        EXPECT_EQ(testing::page_eval(app, "main",
-                                     "return document.getElementById('root').textContent;"),
-                  Json("Boutique prête"));
+        EXPECT_EQ(
+            testing::page_eval(app, "main", "return document.getElementById('root').textContent;"),
+            Json("Boutique prête"));
     }));
 }
 

@@ -24,8 +24,9 @@ struct NeverRegistered {};
 bool dispatch(const Invocation& call) {
     const std::string& name = call.command();
     if (name == "echo_later") {
-        std::thread([call] { call.resolve({{"args", call.args()}, {"window", call.window_label()}}); })
-            .detach();
+        std::thread([call] {
+            call.resolve({{"args", call.args()}, {"window", call.window_label()}});
+        }).detach();
     } else if (name == "fail_later") {
         std::thread([call] { call.reject("api_unreachable"); }).detach();
     } else if (name == "set_download_limit") {
@@ -54,7 +55,7 @@ AppBuilder builder() {
 }
 
 class Bridge : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { fixture::use_private_data_folders(); }
 };
 
@@ -154,9 +155,11 @@ TEST_F(Bridge, CallersOtherThanTheAppPageGetNothing) {
             return JSON.parse(text);)");
         EXPECT_EQ(forged, err("command `echo_later` is not allowed for this page"));
         // The transport's secret is not reachable from the page.
-        auto exposed = testing::page_eval(app, "main",
-                                          "return JSON.stringify(Object.keys(window.__ZUMI_TRANSPORT__))");
-        EXPECT_EQ(exposed, Json(R"(["invoke","transformCallback","unregisterCallback","listen","metadata"])"));
+        auto exposed = testing::page_eval(
+            app, "main", "return JSON.stringify(Object.keys(window.__ZUMI_TRANSPORT__))");
+        EXPECT_EQ(
+            exposed,
+            Json(R"(["invoke","transformCallback","unregisterCallback","listen","metadata"])"));
         // The marker is read-only.
         auto marker = testing::page_eval(app, "main", R"(
             try { window.__ZUMI_SHELL__ = false; } catch (e) {}
@@ -172,8 +175,9 @@ TEST_F(Bridge, CallersOtherThanTheAppPageGetNothing) {
             const text = await inner.webkit.messageHandlers.zumi.postMessage(
                 JSON.stringify({cmd: "echo_later", args: {}}));
             return {transport: inner.__ZUMI_TRANSPORT__ === undefined, answer: JSON.parse(text)};)");
-        EXPECT_EQ(frame, Json({{"transport", true},
-                               {"answer", err("command `echo_later` is not allowed for this page")}}));
+        EXPECT_EQ(frame,
+                  Json({{"transport", true},
+                        {"answer", err("command `echo_later` is not allowed for this page")}}));
     }));
 }
 
@@ -187,8 +191,8 @@ TEST_F(Bridge, ThePageNeverLeavesTheAppOrigin) {
         };
         const std::string start = uri();
         EXPECT_EQ(start, "zumi://localhost/index.html");
-        for (const char* away : {"https://example.invalid/", "file:///etc/passwd",
-                                 "data:text/html,<p>x</p>"}) {
+        for (const char* away :
+             {"https://example.invalid/", "file:///etc/passwd", "data:text/html,<p>x</p>"}) {
             (void)testing::page_eval(app, "main",
                                      "location.href = " + Json(away).dump() + "; return 1;");
             testing::on_main([&] {
@@ -204,8 +208,7 @@ TEST_F(Bridge, ThePageNeverLeavesTheAppOrigin) {
         }));
         // alert and confirm show nothing and do not block the page.
         ASSERT_TRUE(testing::wait_for_page(app, "main"));
-        EXPECT_EQ(testing::page_eval(app, "main", "alert('x'); return confirm('y');"),
-                  Json(false));
+        EXPECT_EQ(testing::page_eval(app, "main", "alert('x'); return confirm('y');"), Json(false));
     }));
 }
 

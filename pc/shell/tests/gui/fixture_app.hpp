@@ -61,7 +61,7 @@ inline AppContext context() {
 
 // Records the addresses handed to the opener.
 class RecordingOpener {
-public:
+  public:
     std::expected<void, std::string> open_url(std::string_view url) {
         std::lock_guard lock(mutex_);
         urls_.emplace_back(url);
@@ -72,22 +72,26 @@ public:
         return urls_;
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::string> urls_;
 };
 
 // The page's answer to `invoke(cmd, args)`: {"ok": value} or {"err": reason}.
 inline Json call_from_page(App& app, const std::string& cmd, const Json& args = Json::object()) {
-    auto result = testing::page_eval(
-        app, "main",
-        "try { return {ok: await window.__ZUMI_TRANSPORT__.invoke(" + Json(cmd).dump() + ", " +
-            args.dump() + ")}; } catch (e) { return {err: String(e)}; }");
+    auto result = testing::page_eval(app, "main",
+                                     "try { return {ok: await window.__ZUMI_TRANSPORT__.invoke(" +
+                                         Json(cmd).dump() + ", " + args.dump() +
+                                         ")}; } catch (e) { return {err: String(e)}; }");
     return result ? *result : Json{{"script_error", result.error()}};
 }
 
-inline Json ok(Json value) { return Json{{"ok", std::move(value)}}; }
-inline Json err(std::string reason) { return Json{{"err", std::move(reason)}}; }
+inline Json ok(Json value) {
+    return Json{{"ok", std::move(value)}};
+}
+inline Json err(std::string reason) {
+    return Json{{"err", std::move(reason)}};
+}
 
 }  // namespace fixture
 }  // namespace zumi

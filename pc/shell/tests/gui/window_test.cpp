@@ -1,7 +1,7 @@
 // The window built from its configuration, its events and hooks, and the process's end.
 
-#include <gtk/gtk.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include <csignal>
@@ -16,7 +16,7 @@ using fixture::call_from_page;
 using fixture::ok;
 
 class WindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { fixture::use_private_data_folders(); }
 };
 
@@ -35,8 +35,7 @@ TEST_F(WindowTest, ConfigurationValuesReadBackFromGtk) {
             gtk_window_get_position(win, &x, &y);
             GdkRectangle screen{};
             gdk_monitor_get_geometry(
-                gdk_display_get_primary_monitor(gtk_widget_get_display(GTK_WIDGET(win))),
-                &screen);
+                gdk_display_get_primary_monitor(gtk_widget_get_display(GTK_WIDGET(win))), &screen);
             EXPECT_NEAR(x, screen.x + (screen.width - width) / 2, 1);
             EXPECT_NEAR(y, screen.y + (screen.height - height) / 2, 1);
             GdkRGBA color{};
@@ -174,8 +173,8 @@ TEST_F(WindowTest, CloseRequestsCanBePrevented) {
         testing::on_main([&] {
             app.window("main")->show();
             GdkEvent* event = gdk_event_new(GDK_DELETE);
-            event->any.window =
-                GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(app.window("main")->gtk_window()))));
+            event->any.window = GDK_WINDOW(
+                g_object_ref(gtk_widget_get_window(GTK_WIDGET(app.window("main")->gtk_window()))));
             gtk_main_do_event(event);
             gdk_event_free(event);
             return 0;
@@ -230,9 +229,9 @@ TEST_F(WindowTest, LocalStorageSurvivesARestart) {
     }));
     ZUMI_EXPECT_SCENARIO(testing::run_scenario(AppBuilder(), fixture::context(), [](App& app) {
         ASSERT_TRUE(testing::wait_for_page(app, "main"));
-        EXPECT_EQ(testing::page_eval(app, "main",
-                                     "return localStorage.getItem('zumi-store-state-v2');"),
-                  Json(R"({"wishlist":["lemur-quest"]})"));
+        EXPECT_EQ(
+            testing::page_eval(app, "main", "return localStorage.getItem('zumi-store-state-v2');"),
+            Json(R"({"wishlist":["lemur-quest"]})"));
     }));
 }
 
@@ -282,8 +281,8 @@ TEST_F(WindowTest, MinimiseRestoreAndTheDragRegionsUnderAWindowManager) {
         const auto before = testing::on_main([&] { return resized->size(); });
         EXPECT_EQ(call_from_page(app, "plugin:window|minimize"), ok(nullptr));
         EXPECT_TRUE(testing::wait_until([&] { return app.window_state("main")->minimized; }));
-        EXPECT_TRUE(testing::wait_until(
-            [&] { return resized->size() > before && resized->back(); }));
+        EXPECT_TRUE(
+            testing::wait_until([&] { return resized->size() > before && resized->back(); }));
         testing::on_main([&] {
             app.window("main")->unminimize();
             return 0;
@@ -293,12 +292,12 @@ TEST_F(WindowTest, MinimiseRestoreAndTheDragRegionsUnderAWindowManager) {
 
         // A double press on the bar toggles maximise; on the button inside it, nothing.
         auto press = [&](const char* id, int count) {
-            return testing::page_eval(app, "main", std::string("document.getElementById('") +
-                                                       id +
-                                                       "').dispatchEvent(new MouseEvent("
-                                                       "'mousedown', {bubbles: true, button: 0, "
-                                                       "detail: " +
-                                                       std::to_string(count) + "}));");
+            return testing::page_eval(app, "main",
+                                      std::string("document.getElementById('") + id +
+                                          "').dispatchEvent(new MouseEvent("
+                                          "'mousedown', {bubbles: true, button: 0, "
+                                          "detail: " +
+                                          std::to_string(count) + "}));");
         };
         (void)press("bar", 2);
         EXPECT_TRUE(testing::wait_until([&] { return app.window_state("main")->maximized; }));
