@@ -224,11 +224,11 @@ TEST_F(HttpClientTest, TellsALateHeadFromALateBody) {
 
 TEST_F(HttpClientTest, EachReadHasItsOwnBound) {
     Script slow = Script().head(200, {{"Content-Length", "4"}});
-    for (char c : std::string("abcd")) slow.pause(60ms).send(std::string(1, c));
+    for (char c : std::string("abcd")) slow.pause(150ms).send(std::string(1, c));
     server.on("GET", "/drip", slow);
-    auto response = get("/drip", {.head = 200ms, .read = 200ms});
+    auto response = get("/drip", {.head = 2s, .read = 500ms});
     ASSERT_TRUE(response);
-    EXPECT_EQ(response->read_all(), "abcd");  // 240 ms in all, no read longer than 200 ms
+    EXPECT_EQ(response->read_all(), "abcd");  // 600 ms in all, no read longer than 500 ms
 }
 
 TEST_F(HttpClientTest, BrokenBodiesFail) {
