@@ -1,11 +1,14 @@
 #pragma once
-// The reader's side of "session.json": the signed-in user's bearer token, read anew before every
-// request that needs the user. Writing and deleting the file belong to sign-in and sign-out.
+// "session.json": the signed-in user's bearer token, read anew before every request that needs
+// the user, written at sign-in and registration, deleted at sign-out and when the server rejects
+// the token. The token is a secret: the file is private to the user and nothing here logs it.
 
+#include <expected>
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "client/src/api_client.hpp"
 #include "common/files/known_folders.hpp"
 #include "common/json/strict.hpp"
 
@@ -25,6 +28,22 @@ std::optional<std::filesystem::path> session_path(const Environment& env = proce
 // The token of "session.json"; none when the file is missing, unreadable, not UTF-8, or not one
 // JSON object with exactly one text member "token" (other members are ignored).
 std::optional<std::string> load_session_token(const Environment& env = process_environment);
+
+inline constexpr std::string_view kDiskError = "disk_error";
+
+// Writes "session.json" holding only this token (compact, no line break at the end): atomically,
+// so a reader sees the old file or the whole new one, as a file closed to others (0600) in a
+// folder closed to others (0700), missing folders created. "disk_error" on any failure.
+std::expected<void, ErrorCode> save_session(std::string_view token,
+                                            const Environment& env = process_environment);
+
+// Deletes "session.json"; a missing file or folder is fine, and nothing is reported.
+void clear_session(const Environment& env = process_environment);
+
+// Deletes "session.json" only while it still holds `token`: a sign-in that replaced the file
+// after `token` was read stays. Saving and clearing are serialised, so the check and the
+// deletion are one step.
+void clear_session_holding(std::string_view token, const Environment& env = process_environment);
 
 }  // namespace zumi
 
