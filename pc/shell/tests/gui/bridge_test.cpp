@@ -69,6 +69,13 @@ TEST_F(Bridge, CommandsAnsweredFromWorkerThreads) {
                   ok(nullptr));
         EXPECT_EQ(testing::on_main([&] { return app.state<DownloadRate>()->bps; }), 20000u);
         EXPECT_EQ(call_from_page(app, "dropped"), err("command `dropped` gave no answer"));
+        for (const char* granted : {"plugin:window|start_dragging", "plugin:window|minimize",
+                                    "plugin:window|internal_toggle_maximize"}) {
+            EXPECT_EQ(call_from_page(app, granted, {{"label", "main"}}), ok(nullptr)) << granted;
+        }
+        EXPECT_EQ(call_from_page(app, "plugin:window|minimize", {{"label", "other"}}),
+                  err("invalid argument `label` for command `plugin:window|minimize`: expected "
+                      "the label of an open window"));
 
         // Fifty calls at once, answered in any order, each to its own promise.
         auto many = testing::page_eval(app, "main", R"(
