@@ -154,11 +154,16 @@ std::expected<std::string, std::string> installation_folder(const Environment& e
 }
 
 std::expected<std::optional<std::string>, std::string> choose_installation_folder(
-    FolderPicker& picker, std::string_view title, const Environment& env) {
+    shell::FolderPicker& picker, const shell::PostToMain& post_to_main, std::string_view title,
+    const Environment& env) {
     const auto current = installation_folder(env);
     if (!current) return std::unexpected(current.error());
 
-    auto picked = picker.pick_folder(title, deepest_existing(*current));
+    const auto start = deepest_existing(*current);
+    auto picked = shell::wait_for_folder(
+        picker, post_to_main,
+        {.title = std::string(title),
+         .start_folder = start ? std::optional(start->string()) : std::nullopt});
     if (!picked) return std::nullopt;
     if (!is_absolute_path(*picked) || !is_existing_directory(*picked)) return fail(kUnwritable);
     if (inside_game(*picked)) return fail(kInsideGame);

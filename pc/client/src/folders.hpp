@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/files/known_folders.hpp"
+#include "shell/facilities/folder_picker.hpp"
 
 namespace zumi {
 
@@ -23,16 +24,6 @@ using FolderList = std::vector<std::string>;
 
 bool is_absolute_path(std::string_view path);
 bool same_folder(std::string_view a, std::string_view b);
-
-// Shows the shell's folder picker, attached to the calling window, and waits until the user
-// closes it. Gives the chosen location as the picker names it (a path, or an address when the
-// location is not local), or nothing when the user closed it without choosing.
-class FolderPicker {
-  public:
-    virtual ~FolderPicker() = default;
-    virtual std::optional<std::string> pick_folder(
-        std::string_view title, const std::optional<std::filesystem::path>& start) = 0;
-};
 
 // "game-folders.json" in the application's roaming folder; "folder_settings_error" when that
 // folder cannot be resolved.
@@ -63,11 +54,13 @@ std::expected<FolderList, std::string> install_folders(
 std::expected<std::string, std::string> installation_folder(
     const Environment& env = process_environment);
 
-// Command: lets the user pick a new current folder. Gives the picked path as the picker gave
-// it, nothing when the picker was closed without a choice, or "folder_unwritable",
+// Command: lets the user pick a new current folder with the shell's picker (attached to the
+// calling window), shown through `post_to_main`. Gives the picked path as the picker gave it,
+// nothing when the picker was closed without a choice, or "folder_unwritable",
 // "folder_inside_game", "folder_settings_error". Blocks until the picker closes: run it as a
 // task, never on the main thread.
 std::expected<std::optional<std::string>, std::string> choose_installation_folder(
-    FolderPicker& picker, std::string_view title, const Environment& env = process_environment);
+    shell::FolderPicker& picker, const shell::PostToMain& post_to_main, std::string_view title,
+    const Environment& env = process_environment);
 
 }  // namespace zumi

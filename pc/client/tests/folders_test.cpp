@@ -7,6 +7,7 @@
 
 #include "client/src/app_identity.hpp"
 #include "common/files/tests/scratch_folder.hpp"
+#include "shell/facilities/fakes/fake_folder_picker.hpp"
 
 namespace zumi {
 namespace {
@@ -27,23 +28,17 @@ Environment environment(std::map<std::string, std::string> variables) {
     };
 }
 
-// Picks what the test says and remembers how it was asked.
-class FakePicker : public FolderPicker {
-  public:
-    explicit FakePicker(std::optional<std::string> answer) : answer_(std::move(answer)) {}
-    std::optional<std::string> pick_folder(std::string_view title,
-                                           const std::optional<fs::path>& start) override {
-        ++shown;
-        last_title = title;
-        last_start = start;
-        return answer_;
-    }
-    int shown = 0;
-    std::string last_title;
-    std::optional<fs::path> last_start;
+// Shows the picker at once on the calling thread; the fake picker answers as scripted.
+void run_inline(std::function<void()> fn) {
+    fn();
+}
 
-  private:
-    std::optional<std::string> answer_;
+// The fake picker with one scripted answer.
+struct Picker {
+    explicit Picker(shell::PickedFolder answer) { fake.answer_next(std::move(answer)); }
+    shell::FakeFolderPicker fake;
+    std::size_t shown() const { return fake.requests().size(); }
+    shell::FolderPickerRequest last() const { return fake.requests().back(); }
 };
 
 class Folders : public ::testing::Test {
@@ -67,8 +62,8 @@ class Folders : public ::testing::Test {
         fs::create_directories(scratch_ / name);
         return scratch_ / name;
     }
-    Choice choose(FakePicker& picker) {
-        return choose_installation_folder(picker, "Choisir", env_);
+    Choice choose(Picker& picker) {
+        return choose_installation_folder(picker.fake, run_inline, "Choisir", env_);
     }
 
     ScratchFolder scratch_;
@@ -107,10 +102,10 @@ TEST_F(Folders, NoFileMeansTheDefaultFolderOnly) {
 TEST_F(Folders, UnresolvableSettingsFolder) {
     const Environment nowhere = environment({{"TMPDIR", scratch_.path().string()}});
     EXPECT_EQ(installation_folder(nowhere), std::unexpected("folder_settings_error"));
-    FakePicker picker(scratch_.path().string());
-    EXPECT_EQ(choose_installation_folder(picker, "t", nowhere),
+    Picker picker(scratch_.path().string());
+    EXPECT_EQ(choose_installation_folder(picker.fake, run_inline, "t", nowhere),
               std::unexpected("folder_settings_error"));
-    EXPECT_EQ(picker.shown, 0);
+    EXPECT_EQ(picker.shown(), 0u);
 }
 
 TEST_F(Folders, ReadingTheFile) {
@@ -181,9 +176,9 @@ TEST_F(Folders, FailedSaveKeepsTheOldFile) {
 
 TEST_F(Folders, ChoosingAFolder) {
     const fs::path jeux = make_folder("Jeux");
-    FakePicker picker(jeux.string());
+    Picker picker(jeux.string());
     EXPECT_EQ(choose(picker), Choice(jeux.string()));
-    EXPECT_EQ(picker.last_title, "Choisir");
+    EXPECT_EQ(picker.last().title, "Choisir");
     EXPECT_EQ(installation_folder(env_), jeux.string());
     EXPECT_EQ(file_contents(settings()),
               "[\"" + jeux.string() + "\",\"" + default_folder() + "\"]");
@@ -191,18 +186,18 @@ TEST_F(Folders, ChoosingAFolder) {
 }
 
 TEST_F(Folders, ClosingThePickerChangesNothing) {
-    FakePicker picker(std::nullopt);
+    Picker picker(std::nullopt);
     EXPECT_EQ(choose(picker), Choice(std::nullopt));
-    EXPECT_EQ(picker.shown, 1);
+    EXPECT_EQ(picker.shown(), 1u);
     EXPECT_FALSE(fs::exists(settings()));
 }
 
 TEST_F(Folders, PickerStartsInTheDeepestExistingFolder) {
     const fs::path kept = make_folder("kept");
     write_settings("[\"" + (kept / "gone" / "deeper").string() + "\"]");
-    FakePicker picker(std::nullopt);
+    Picker picker(std::nullopt);
     choose(picker);
-    EXPECT_EQ(picker.last_start, kept);
+    EXPECT_EQ(picker.last().start_folder, kept.string());
 }
 
 TEST_F(Folders, RefusedChoices) {
@@ -225,19 +220,19 @@ TEST_F(Folders, RefusedChoices) {
         {(game / "data" / "deep").string(), "folder_inside_game"},
     };
     for (const Case& c : cases) {
-        FakePicker picker(c.picked);
+        Picker picker(c.picked);
         EXPECT_EQ(choose(picker), std::unexpected(c.code)) << c.picked;
     }
-    FakePicker marker_folder((scratch_ / "Jeux" / "marker-folder").string());
+    Picker marker_folder((scratch_ / "Jeux" / "marker-folder").string());
     EXPECT_TRUE(choose(marker_folder)) << "a folder named .zumi.json is no marker";
     EXPECT_EQ(install_folders(env_)->size(), 2u);
 }
 
 TEST_F(Folders, BrokenListIsNeverRepairedByAChoice) {
     write_settings(R"(["relative"])");
-    FakePicker picker(make_folder("Jeux").string());
+    Picker picker(make_folder("Jeux").string());
     EXPECT_EQ(choose(picker), std::unexpected("folder_settings_error"));
-    EXPECT_EQ(picker.shown, 0);
+    EXPECT_EQ(picker.shown(), 0u);
     EXPECT_EQ(file_contents(settings()), R"(["relative"])");
 }
 
@@ -247,7 +242,7 @@ TEST_F(Folders, ConcurrentChoicesKeepEveryEntry) {
     for (int i = 0; i < kChoices; ++i) {
         const std::string folder = make_folder("f" + std::to_string(i)).string();
         threads.emplace_back([this, folder] {
-            FakePicker picker(folder);
+            Picker picker(folder);
             EXPECT_EQ(choose(picker), Choice(folder));
         });
     }
