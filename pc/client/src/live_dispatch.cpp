@@ -16,7 +16,7 @@ void dispatch_live_event(const StreamEvent& event, const LiveOutlets& out) {
 
     auto live = json::read<LiveEvent>(*event.data);
     if (!live || !live->notification || !wants_toast(*live->notification)) return;
-    if (out.main_window_in_foreground()) return;
+    if (out.main_window_in_foreground && out.main_window_in_foreground()) return;
     ToastText toast = toast_text(*live->notification);
     out.notifications.show(std::move(toast.title), std::move(toast.body));
 }

@@ -24,7 +24,7 @@ struct LiveEvent {
 
 // Where the events go. `main_window_in_foreground` tells whether the main window exists and is
 // both visible and focused; it must answer from any thread without waiting for the main loop
-// (a failed query answers false).
+// (a failed query answers false); without it the window counts as not in the foreground.
 struct LiveOutlets {
     EventSink& events;
     shell::DesktopNotifications& notifications;
