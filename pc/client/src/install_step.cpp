@@ -78,9 +78,12 @@ std::expected<void, std::string> install_archive(EventSink& events, const fs::pa
                                                  std::string_view slug,
                                                  std::string_view expected_digest,
                                                  std::string_view launch,
-                                                 std::string_view version) {
+                                                 std::string_view version,
+                                                 const std::optional<std::string>& part_digest) {
     const fs::path part = part_file_path(folder, slug);
-    const auto digest = sha256_file_hex(part);
+    const auto digest = part_digest
+                            ? std::expected<std::string, DigestFailure>(*part_digest)
+                            : sha256_file_hex(part);
     if (!digest) {
         return fail(digest.error() == DigestFailure::crypto ? "internal_error" : "disk_error");
     }

@@ -4,6 +4,7 @@
 
 #include <expected>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,10 +25,11 @@ std::expected<void, std::string> check_install_folder(const std::filesystem::pat
 // hexadecimal characters can match, so an archive without a usable digest is never installed.
 // Emits "extract" after each created entry. Errors: "disk_error", "corrupted",
 // "game_folder_conflict", "game_running" ("internal_error" if the hashing library fails).
-std::expected<void, std::string> install_archive(EventSink& events,
-                                                 const std::filesystem::path& folder,
-                                                 std::string_view slug,
-                                                 std::string_view expected_digest,
-                                                 std::string_view launch, std::string_view version);
+// `part_digest` is the partial download's digest when the caller computed it while writing the
+// file; the file is then not read a second time for it.
+std::expected<void, std::string> install_archive(
+    EventSink& events, const std::filesystem::path& folder, std::string_view slug,
+    std::string_view expected_digest, std::string_view launch, std::string_view version,
+    const std::optional<std::string>& part_digest = std::nullopt);
 
 }  // namespace zumi

@@ -1,0 +1,48 @@
+#pragma once
+// The partial download on disk: examined and opened without following links, written in full,
+// and hashed as it grows.
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "client/src/download_digest.hpp"
+#include "client/src/unique_fd.hpp"
+
+namespace zumi {
+
+enum class PartProbe { failed };
+
+// The length of the partial download, nothing when nothing is there; `failed` when the path
+// cannot be examined or is no regular file (a folder, a link of any kind, a device...).
+std::expected<std::optional<std::uint64_t>, PartProbe> probe_part_file(
+    const std::filesystem::path& path);
+
+// An open partial download. When it starts from empty, or when its existing bytes could be read
+// back, it keeps the SHA-256 of its whole contents as they are written.
+class PartFile {
+  public:
+    enum class Mode { restart, append };
+
+    // Creates it if missing; `restart` empties it. Nothing when it cannot be opened (a link, no
+    // regular file, no permission...).
+    static std::optional<PartFile> open(const std::filesystem::path& path, Mode mode);
+
+    // Writes all of `bytes`; false on a write failure.
+    bool write(std::string_view bytes);
+    // The digest of everything in the file, when it was followed from the start.
+    std::optional<std::string> finish_digest();
+    // Closes the file; false when the system reports a failed write on closing.
+    bool close() { return fd_.close(); }
+
+  private:
+    PartFile(UniqueFd fd, std::optional<StreamingSha256> digest)
+        : fd_(std::move(fd)), digest_(std::move(digest)) {}
+    UniqueFd fd_;
+    std::optional<StreamingSha256> digest_;
+};
+
+}  // namespace zumi
