@@ -11,9 +11,12 @@ const START_TIMEOUT_MS = 10_000;
 // watcher and a notification server that record what they get, and can choose tray menu
 // entries. Start it before the program under test.
 export class FakeDesktop {
-  static async start({ watcher = true, notifications = true } = {}) {
+  // watcher: false leaves the tray's bus name unowned; host: false keeps the watcher but with
+  // nobody to show the icons; notifications: false leaves the notification server out.
+  static async start({ watcher = true, host = true, notifications = true } = {}) {
     const args = [SCRIPT];
     if (!watcher) args.push('--no-watcher');
+    if (!host) args.push('--no-host');
     if (!notifications) args.push('--no-notifications');
     const child = startGroup('/usr/bin/python3', args, { stdio: ['pipe', 'pipe', 'pipe'] });
     const desktop = new FakeDesktop(child);

@@ -19,7 +19,8 @@ Requests ("cmd" and its members):
   quit                        -> the process ends
 `item` is an index into the registered items, 0 when left out. Failures answer {"error": text}.
 
-Options: --no-watcher and --no-notifications leave the name unowned.
+Options: --no-watcher and --no-notifications leave the name unowned; --no-host keeps the
+watcher but reports no registered host (nobody would show the icons).
 """
 
 import json
@@ -70,8 +71,9 @@ NOTIFICATIONS_XML = """
 
 
 class FakeDesktop:
-    def __init__(self, bus, own_watcher, own_notifications):
+    def __init__(self, bus, own_watcher, own_notifications, host):
         self.bus = bus
+        self.host = host
         self.items = []  # (service, path) in order of registration
         self.notifications = []
         self.caps = ["body", "body-markup"]
@@ -127,7 +129,7 @@ class FakeDesktop:
         if name == "RegisteredStatusNotifierItems":
             return GLib.Variant("as", [service + path for service, path in self.items])
         if name == "IsStatusNotifierHostRegistered":
-            return GLib.Variant("b", True)
+            return GLib.Variant("b", self.host)
         if name == "ProtocolVersion":
             return GLib.Variant("i", 0)
         return None
@@ -226,7 +228,7 @@ def reply(message):
 def main():
     bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
     desktop = FakeDesktop(bus, "--no-watcher" not in sys.argv,
-                          "--no-notifications" not in sys.argv)
+                          "--no-notifications" not in sys.argv, "--no-host" not in sys.argv)
     loop = GLib.MainLoop()
 
     def on_input(channel, _condition):

@@ -33,12 +33,23 @@ class AyatanaTrayTest : public ::testing::Test {
 };
 
 TEST_F(AyatanaTrayTest, IsUnavailableWithoutAStatusNotifierHost) {
-    FakeDesktop desktop({.watcher = false, .notifications = true});
-    ASSERT_TRUE(desktop.ready());
-    auto icon = tray.create_icon(store_tray(std::nullopt), [](const std::string&) {});
-    ASSERT_FALSE(icon.has_value());
-    EXPECT_NE(icon.error().find("org.kde.StatusNotifierWatcher"), std::string::npos)
-        << icon.error();
+    struct Case {
+        FakeDesktop::Options desktop;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{.watcher = false, .host = false, .notifications = true},
+         "no status notifier watcher (org.kde.StatusNotifierWatcher) on the session bus"},
+        {{.watcher = true, .host = false, .notifications = true},
+         "no status notifier host is registered"},
+    };
+    for (const Case& c : cases) {
+        FakeDesktop desktop(c.desktop);
+        ASSERT_TRUE(desktop.ready());
+        auto icon = tray.create_icon(store_tray(std::nullopt), [](const std::string&) {});
+        ASSERT_FALSE(icon.has_value()) << c.reason;
+        EXPECT_EQ(icon.error(), c.reason);
+    }
 }
 
 TEST_F(AyatanaTrayTest, MenuEntriesChosenOnTheDesktopReachTheHandler) {

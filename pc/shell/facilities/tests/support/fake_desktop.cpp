@@ -31,6 +31,7 @@ void on_line(GObject* source, GAsyncResult* result, gpointer data) {
 FakeDesktop::FakeDesktop(Options options) {
     std::vector<const gchar*> argv{"/usr/bin/python3", ZUMI_FAKE_DESKTOP_SCRIPT};
     if (!options.watcher) argv.push_back("--no-watcher");
+    if (!options.host) argv.push_back("--no-host");
     if (!options.notifications) argv.push_back("--no-notifications");
     argv.push_back(nullptr);
     process_ = g_subprocess_newv(

@@ -16,6 +16,7 @@ class FakeDesktop {
   public:
     struct Options {
         bool watcher = true;
+        bool host = true;  // whether the watcher reports a host that shows the icons
         bool notifications = true;
     };
 
