@@ -87,7 +87,11 @@ void append_shortest(std::string& out, Float value) {
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr;
     const std::string_view scientific(buffer, end);
     const std::size_t e_pos = scientific.find('e');
-    const int exponent = std::atoi(scientific.data() + e_pos + 1);
+    // The buffer holds no terminating NUL: read the exponent within the text only.
+    int exponent = 0;
+    const char* exponent_text = scientific.data() + e_pos + 1;
+    if (*exponent_text == '+') ++exponent_text;
+    std::from_chars(exponent_text, end, exponent);
     std::string digits;
     for (char c : scientific.substr(0, e_pos)) {
         if (c >= '0' && c <= '9') digits += c;
