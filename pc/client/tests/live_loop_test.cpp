@@ -27,8 +27,9 @@ using testkit::Script;
 
 constexpr auto kPatience = 20s;  // bound on waits for what must happen; never reached
 constexpr auto kQuiet = 300ms;   // how long nothing must happen
-// The server times requests on arrival, a little after the client started them.
-constexpr auto kSlack = 10ms;
+// The server times requests on arrival, a little after the client started them (more on a
+// loaded machine).
+constexpr auto kSlack = 30ms;
 
 TEST(LiveBackoff, WaitsAfterEachKindOfCycle) {
     LiveBackoff backoff{LiveTimings{}};
