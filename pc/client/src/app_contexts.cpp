@@ -1,0 +1,48 @@
+#include "client/src/app_contexts.hpp"
+
+#include "client/src/app_events.hpp"
+#include "client/src/command_args.hpp"
+#include "shell/facilities/folder_picker.hpp"
+
+namespace zumi {
+
+std::expected<LaunchContext, std::string> launch_context(const Invocation& call, Runtime& runtime) {
+    using namespace command_args;
+    auto states = gather(call, State<Presence>{"presence"}, State<http::HttpClient>{"client"});
+    if (!states) return std::unexpected(states.error());
+    auto [presence, client] = *states;
+    return LaunchContext{.presence = *presence,
+                         .events = std::make_shared<AppEventSink>(call.app()),
+                         .runtime = &runtime,
+                         .client = *client};
+}
+
+void start_playtime_flush(App& app, Runtime& runtime) {
+    if (auto* client = app.state<http::HttpClient>()) {
+        start_playtime_flush(runtime, PlaytimeContext{.client = *client});
+    }
+}
+
+void start_app_presence_loop(App& app, Runtime& runtime) {
+    auto* client = app.state<http::HttpClient>();
+    auto* presence = app.state<Presence>();
+    if (client == nullptr || presence == nullptr) return;
+    start_presence_loop(runtime, PresenceContext{.client = *client, .presence = *presence});
+}
+
+std::optional<std::string> AppFolderPicker::pick_folder(
+    std::string_view title, const std::optional<std::filesystem::path>& start) {
+    shell::FolderPickerRequest request{.title = std::string(title)};
+    if (start) request.start_folder = start->string();
+    return shell::wait_for_folder(
+        picker_, [](std::function<void()> fn) { post_to_main(std::move(fn)); },
+        std::move(request));
+}
+
+void start_background_tasks(App& app, Runtime& runtime) {
+    // The live notification loop joins here.
+    start_app_presence_loop(app, runtime);
+    start_playtime_flush(app, runtime);
+}
+
+}  // namespace zumi

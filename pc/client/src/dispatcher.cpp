@@ -1,0 +1,276 @@
+#include "client/src/dispatcher.hpp"
+
+#include <algorithm>
+#include <exception>
+
+#include "client/src/app_contexts.hpp"
+#include "client/src/catalog.hpp"
+#include "client/src/command_args.hpp"
+#include "client/src/folders.hpp"
+#include "client/src/friends.hpp"
+#include "client/src/jobs.hpp"
+#include "client/src/launch.hpp"
+#include "client/src/notifications_list.hpp"
+#include "client/src/settings_commands.hpp"
+#include "shell/facilities/folder_picker.hpp"
+
+namespace zumi {
+namespace {
+
+using namespace command_args;
+using Strings = std::vector<std::string>;
+using Int64s = std::vector<std::int64_t>;
+
+inline constexpr std::string_view kInternalError = "internal_error";
+
+// The rejection of a command whose handler is not part of this build yet: its arguments are
+// checked like every other command's, but nothing is done.
+std::string not_built_yet(std::string_view command) {
+    return "command `" + std::string(command) + "` is not built yet";
+}
+
+CommandResult answer(const std::expected<void, ErrorCode>& result) {
+    if (!result) return std::unexpected(result.error());
+    return Json(nullptr);
+}
+
+CommandResult answer(std::expected<Json, ErrorCode> result) {
+    if (!result) return std::unexpected(std::move(result.error()));
+    return std::move(*result);
+}
+
+// An answer that a handler wrote as JSON text.
+CommandResult answer_text(const std::expected<std::string, ErrorCode>& result) {
+    if (!result) return std::unexpected(result.error());
+    Json value = Json::parse(*result, nullptr, false);
+    if (value.is_discarded()) return std::unexpected(std::string(kInternalError));
+    return value;
+}
+
+template <class Args>
+CommandResult not_built(const Invocation& call, const Args& args) {
+    if (!args) return std::unexpected(args.error());
+    return std::unexpected(not_built_yet(call.command()));
+}
+
+// Settings.
+
+CommandResult api_base_command(const Invocation&, Runtime&) { return Json(api_base_url()); }
+
+CommandResult close_to_tray_command(const Invocation& call, Runtime&) {
+    auto enabled = read_close_to_tray(call.app().state<CloseToTraySetting>());
+    if (!enabled) return std::unexpected(enabled.error());
+    return Json(*enabled);
+}
+
+CommandResult set_close_to_tray_command(const Invocation& call, Runtime&) {
+    auto args = gather(call, Page<bool>{"enabled"});
+    if (!args) return std::unexpected(args.error());
+    auto [enabled] = *args;
+    return answer(set_close_to_tray(call.app().state<CloseToTraySetting>(), enabled));
+}
+
+CommandResult download_limit_command(const Invocation& call, Runtime&) {
+    auto args = gather(call, State<DownloadRate>{"rate"});
+    if (!args) return std::unexpected(args.error());
+    auto [rate] = *args;
+    return Json(download_limit(*rate));
+}
+
+CommandResult set_download_limit_command(const Invocation& call, Runtime&) {
+    auto args = gather(call, State<DownloadRate>{"rate"}, Page<std::uint64_t>{"bytesPerSecond"});
+    if (!args) return std::unexpected(args.error());
+    auto [rate, bytes_per_second] = *args;
+    return answer(set_download_limit(*rate, bytes_per_second));
+}
+
+CommandResult notifications_reconnect_command(const Invocation& call, Runtime& runtime) {
+    auto args = gather(call, State<Live>{"live"}, State<Presence>{"presence"});
+    if (!args) return std::unexpected(args.error());
+    auto [live, presence] = *args;
+    notifications_reconnect(*live, *presence,
+                            [&] { start_playtime_flush(call.app(), runtime); });
+    return Json(nullptr);
+}
+
+// Games.
+
+CommandResult list_games_command(const Invocation& call, Runtime&) {
+    auto args = gather(call, State<http::HttpClient>{"client"});
+    if (!args) return std::unexpected(args.error());
+    auto [client] = *args;
+    return answer_text(list_games(*client));
+}
+
+CommandResult installation_folder_command(const Invocation&, Runtime&) {
+    auto folder = installation_folder();
+    if (!folder) return std::unexpected(folder.error());
+    return Json(*folder);
+}
+
+CommandResult choose_installation_folder_command(const Invocation& call, Runtime&) {
+    auto args = gather(call, Page<std::string>{"title"});
+    if (!args) return std::unexpected(args.error());
+    auto [title] = *args;
+    auto* facility = call.app().facility<shell::FolderPicker>();
+    if (facility == nullptr) return std::unexpected(rejection::not_supported(call.command()));
+    AppFolderPicker picker(*facility);
+    auto chosen = choose_installation_folder(picker, title);
+    if (!chosen) return std::unexpected(chosen.error());
+    return *chosen ? Json(**chosen) : Json(nullptr);
+}
+
+CommandResult installed_games_command(const Invocation& call, Runtime&) {
+    return std::unexpected(not_built_yet(call.command()));
+}
+
+CommandResult install_game_command(const Invocation& call, Runtime&) {
+    return not_built(call, gather(call, State<Jobs>{"jobs"}, State<http::HttpClient>{"client"},
+                                  Page<std::string>{"slug"}, Page<Strings>{"urls"},
+                                  Page<std::uint64_t>{"size"}, Page<std::string>{"sha256"},
+                                  Page<std::string>{"launch"}, Page<std::string>{"version"}));
+}
+
+CommandResult pause_game_command(const Invocation& call, Runtime&) {
+    return not_built(call, gather(call, State<Jobs>{"jobs"}, Page<std::string>{"slug"}));
+}
+
+CommandResult cancel_game_command(const Invocation& call, Runtime&) {
+    return not_built(call, gather(call, State<Jobs>{"jobs"}, Page<std::string>{"slug"}));
+}
+
+CommandResult uninstall_game_command(const Invocation& call, Runtime&) {
+    return not_built(call, gather(call, Page<std::string>{"slug"}));
+}
+
+CommandResult launch_game_command(const Invocation& call, Runtime& runtime) {
+    auto args = gather(call, Page<std::string>{"slug"});
+    if (!args) return std::unexpected(args.error());
+    auto [slug] = *args;
+    auto context = launch_context(call, runtime);
+    if (!context) return std::unexpected(context.error());
+    return answer(launch_game(*context, slug));
+}
+
+// Account.
+
+CommandResult account_login_command(const Invocation& call, Runtime&) {
+    return not_built(call, gather(call, State<http::HttpClient>{"client"},
+                                  Page<std::string>{"email"}, Page<std::string>{"password"}));
+}
+
+CommandResult account_register_command(const Invocation& call, Runtime&) {
+    return not_built(call, gather(call, State<http::HttpClient>{"client"},
+                                  Page<std::string>{"email"}, Page<std::string>{"password"},
+                                  Page<std::string>{"displayName"}));
+}
+
+CommandResult client_only_not_built(const Invocation& call, Runtime&) {
+    return not_built(call, gather(call, State<http::HttpClient>{"client"}));
+}
+
+CommandResult slug_not_built(const Invocation& call, Runtime&) {
+    return not_built(call,
+                     gather(call, State<http::HttpClient>{"client"}, Page<std::string>{"slug"}));
+}
+
+CommandResult account_wish_command(const Invocation& call, Runtime&) {
+    return not_built(call, gather(call, State<http::HttpClient>{"client"},
+                                  Page<std::string>{"slug"}, Page<bool>{"on"}));
+}
+
+CommandResult account_wishlist_sync_command(const Invocation& call, Runtime&) {
+    return not_built(call,
+                     gather(call, State<http::HttpClient>{"client"}, Page<Strings>{"slugs"}));
+}
+
+CommandResult friends_api_command(const Invocation& call, Runtime&) {
+    auto args = gather(call, State<http::HttpClient>{"client"}, Page<std::string>{"method"},
+                       Page<std::string>{"path"}, Optional<Json>{"body"});
+    if (!args) return std::unexpected(args.error());
+    auto [client, method, path, body] = *args;
+    return answer(friends_api(*client, method, path, body));
+}
+
+CommandResult account_notifications_command(const Invocation& call, Runtime&) {
+    auto args =
+        gather(call, State<http::HttpClient>{"client"}, Optional<std::int64_t>{"before"});
+    if (!args) return std::unexpected(args.error());
+    auto [client, before] = *args;
+    return answer(account_notifications(*client, before));
+}
+
+CommandResult account_notifications_read_command(const Invocation& call, Runtime&) {
+    auto args = gather(call, State<http::HttpClient>{"client"}, Optional<Int64s>{"ids"});
+    if (!args) return std::unexpected(args.error());
+    auto [client, ids] = *args;
+    return answer(account_notifications_read(*client, ids));
+}
+
+// Runs one command and answers the page; no exception leaves.
+void run_command(const CommandEntry& entry, const Invocation& call, Runtime& runtime) {
+    CommandResult result = std::unexpected(std::string(kInternalError));
+    try {
+        result = entry.body(call, runtime);
+    } catch (...) {
+    }
+    if (result) {
+        call.resolve(std::move(*result));
+    } else {
+        call.reject(Json(std::move(result.error())));
+    }
+}
+
+constexpr auto on_main = CommandRuns::on_main;
+constexpr auto as_task = CommandRuns::as_task;
+
+}  // namespace
+
+const std::array<CommandEntry, 28> kCommands = {{
+    {"api_base", on_main, api_base_command},
+    {"close_to_tray", on_main, close_to_tray_command},
+    {"set_close_to_tray", on_main, set_close_to_tray_command},
+    {"download_limit", on_main, download_limit_command},
+    {"set_download_limit", on_main, set_download_limit_command},
+    {"notifications_reconnect", on_main, notifications_reconnect_command},
+    {"list_games", as_task, list_games_command},
+    {"installation_folder", on_main, installation_folder_command},
+    {"choose_installation_folder", as_task, choose_installation_folder_command},
+    {"installed_games", on_main, installed_games_command},
+    {"install_game", on_main, install_game_command},
+    {"pause_game", on_main, pause_game_command},
+    {"cancel_game", on_main, cancel_game_command},
+    {"uninstall_game", on_main, uninstall_game_command},
+    {"launch_game", on_main, launch_game_command},
+    {"account_login", as_task, account_login_command},
+    {"account_register", as_task, account_register_command},
+    {"account_logout", as_task, client_only_not_built},
+    {"account_me", as_task, client_only_not_built},
+    {"account_resend_verification", as_task, client_only_not_built},
+    {"account_library", as_task, client_only_not_built},
+    {"account_acquire", as_task, slug_not_built},
+    {"account_wish", as_task, account_wish_command},
+    {"account_wishlist_sync", as_task, account_wishlist_sync_command},
+    {"account_google", as_task, client_only_not_built},
+    {"friends_api", as_task, friends_api_command},
+    {"account_notifications", as_task, account_notifications_command},
+    {"account_notifications_read", as_task, account_notifications_read_command},
+}};
+
+const CommandEntry* find_command(std::string_view name) {
+    auto it = std::ranges::find(kCommands, name, &CommandEntry::name);
+    return it == kCommands.end() ? nullptr : &*it;
+}
+
+bool dispatch_command(const Invocation& call, Runtime& runtime) {
+    const CommandEntry* entry = find_command(call.command());
+    if (entry == nullptr) return false;
+    if (entry->runs == CommandRuns::on_main) {
+        run_command(*entry, call, runtime);
+    } else if (!runtime.spawn([entry, call, &runtime] { run_command(*entry, call, runtime); })) {
+        call.reject(Json(std::string(kInternalError)));
+    }
+    return true;
+}
+
+}  // namespace zumi
