@@ -32,7 +32,7 @@ void start_app_presence_loop(App& app, Runtime& runtime) {
 
 std::optional<std::string> AppFolderPicker::pick_folder(
     std::string_view title, const std::optional<std::filesystem::path>& start) {
-    shell::FolderPickerRequest request{.title = std::string(title)};
+    shell::FolderPickerRequest request{.title = std::string(title), .start_folder = {}};
     if (start) request.start_folder = start->string();
     return shell::wait_for_folder(
         picker_, [](std::function<void()> fn) { post_to_main(std::move(fn)); },

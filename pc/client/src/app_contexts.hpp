@@ -12,6 +12,7 @@
 #include "client/src/presence_loop.hpp"
 #include "common/runtime/runtime.hpp"
 #include "shell/app.hpp"
+#include "shell/facilities/folder_picker.hpp"
 
 namespace zumi {
 

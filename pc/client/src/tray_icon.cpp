@@ -11,6 +11,7 @@ shell::TraySpec client_tray_spec(const std::optional<Icon>& picture) {
         .tooltip = std::string(kTrayTooltip),
         .menu = {{std::string(kTrayOpenItem), "Ouvrir Zumi Store"},
                  {std::string(kTrayQuitItem), "Quitter"}},
+        .icon = {},
     };
     if (picture) spec.icon = shell::RgbaImage{picture->width, picture->height, picture->rgba};
     return spec;

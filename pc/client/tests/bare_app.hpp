@@ -1,0 +1,69 @@
+#pragma once
+// An application without display or windows, for tests of commands and hooks: it holds managed
+// states and facilities and carries invocations, but never runs a main loop.
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "shell/app.hpp"
+#include "shell/app_impl.hpp"
+
+namespace zumi::test {
+
+class BareApp {
+  public:
+    BareApp() {
+        auto impl = std::make_unique<App::Impl>();
+        impl->states = std::make_shared<StateRegistry>();
+        impl->facilities = std::make_shared<StateRegistry>();
+        app_ = std::make_unique<App>(std::move(impl));
+    }
+
+    App& app() { return *app_; }
+    template <class T>
+    void facility(std::shared_ptr<T> value) {
+        app_->impl().facilities->add(std::move(value));
+    }
+
+  private:
+    std::unique_ptr<App> app_;
+};
+
+// The answer a call received: the resolved value or the rejection value, once.
+class Answer final : public AnswerChannel {
+  public:
+    void resolve(Json value) override { settle(true, std::move(value)); }
+    void reject(Json value) override { settle(false, std::move(value)); }
+
+    bool settled() const {
+        const std::lock_guard lock(mutex_);
+        return value_.has_value();
+    }
+    // Waits for the answer; none when it did not come in time.
+    std::optional<std::pair<bool, Json>> wait(std::chrono::milliseconds limit) const {
+        std::unique_lock lock(mutex_);
+        if (!changed_.wait_for(lock, limit, [&] { return value_.has_value(); })) return {};
+        return std::pair{resolved_, *value_};
+    }
+
+  private:
+    void settle(bool resolved, Json value) {
+        const std::lock_guard lock(mutex_);
+        if (value_) return;
+        resolved_ = resolved;
+        value_ = std::move(value);
+        changed_.notify_all();
+    }
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    bool resolved_ = false;
+    std::optional<Json> value_;
+};
+
+}  // namespace zumi::test
