@@ -2,7 +2,6 @@
 
 #include "client/src/app_events.hpp"
 #include "client/src/command_args.hpp"
-#include "shell/facilities/folder_picker.hpp"
 
 namespace zumi {
 
@@ -28,15 +27,6 @@ void start_app_presence_loop(App& app, Runtime& runtime) {
     auto* presence = app.state<Presence>();
     if (client == nullptr || presence == nullptr) return;
     start_presence_loop(runtime, PresenceContext{.client = *client, .presence = *presence});
-}
-
-std::optional<std::string> AppFolderPicker::pick_folder(
-    std::string_view title, const std::optional<std::filesystem::path>& start) {
-    shell::FolderPickerRequest request{.title = std::string(title), .start_folder = {}};
-    if (start) request.start_folder = start->string();
-    return shell::wait_for_folder(
-        picker_, [](std::function<void()> fn) { post_to_main(std::move(fn)); },
-        std::move(request));
 }
 
 void start_background_tasks(App& app, Runtime& runtime) {

@@ -6,13 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "client/src/folders.hpp"
 #include "client/src/launch.hpp"
 #include "client/src/playtime.hpp"
 #include "client/src/presence_loop.hpp"
 #include "common/runtime/runtime.hpp"
 #include "shell/app.hpp"
-#include "shell/facilities/folder_picker.hpp"
 
 namespace zumi {
 
@@ -26,17 +24,6 @@ void start_playtime_flush(App& app, Runtime& runtime);
 
 // The presence heartbeat as a task on `runtime`; nothing when its states are not managed.
 void start_app_presence_loop(App& app, Runtime& runtime);
-
-// The shell's folder picker facility, for a worker thread that waits for the user's choice.
-class AppFolderPicker final : public FolderPicker {
-  public:
-    explicit AppFolderPicker(shell::FolderPicker& picker) : picker_(picker) {}
-    std::optional<std::string> pick_folder(
-        std::string_view title, const std::optional<std::filesystem::path>& start) override;
-
-  private:
-    shell::FolderPicker& picker_;
-};
 
 // The application's background tasks: the live notification loop, the presence heartbeat and
 // one play-time flush, each on `runtime`.

@@ -7,7 +7,9 @@ namespace zumi {
 
 AppMainWindow::~AppMainWindow() = default;
 
-bool AppMainWindow::exists() const { return app_.window(kMainWindowLabel) != nullptr; }
+bool AppMainWindow::exists() const {
+    return app_.window(kMainWindowLabel) != nullptr;
+}
 
 bool AppMainWindow::hide() {
     Window* window = app_.window(kMainWindowLabel);

@@ -30,7 +30,8 @@ class AppMainWindow final : public MainWindow {
 
   private:
     App& app_;
-    std::unique_ptr<shell::EngineSuspension> suspension_;  // made for the window's view at first use
+    std::unique_ptr<shell::EngineSuspension>
+        suspension_;  // made for the window's view at first use
 };
 
 // Whether the main window exists and is both visible and focused, from the shell's cached window

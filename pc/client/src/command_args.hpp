@@ -54,11 +54,13 @@ std::expected<std::tuple<typename Getters::type...>, std::string> gather(
     };
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         (take(getters, std::get<I>(values)), ...);
-    }(std::index_sequence_for<Getters...>{});
+    }
+    (std::index_sequence_for<Getters...>{});
     if (error) return std::unexpected(std::move(*error));
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
         return std::tuple<typename Getters::type...>(std::move(*std::get<I>(values))...);
-    }(std::index_sequence_for<Getters...>{});
+    }
+    (std::index_sequence_for<Getters...>{});
 }
 
 }  // namespace zumi::command_args

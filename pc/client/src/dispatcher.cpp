@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "client/src/account_commands.hpp"
 #include "client/src/app_contexts.hpp"
 #include "client/src/catalog.hpp"
 #include "client/src/command_args.hpp"
@@ -10,8 +11,10 @@
 #include "client/src/friends.hpp"
 #include "client/src/jobs.hpp"
 #include "client/src/launch.hpp"
+#include "client/src/library.hpp"
 #include "client/src/notifications_list.hpp"
 #include "client/src/settings_commands.hpp"
+#include "client/src/wishlist.hpp"
 #include "shell/facilities/folder_picker.hpp"
 
 namespace zumi {
@@ -55,7 +58,9 @@ CommandResult not_built(const Invocation& call, const Args& args) {
 
 // Settings.
 
-CommandResult api_base_command(const Invocation&, Runtime&) { return Json(api_base_url()); }
+CommandResult api_base_command(const Invocation&, Runtime&) {
+    return Json(api_base_url());
+}
 
 CommandResult close_to_tray_command(const Invocation& call, Runtime&) {
     auto enabled = read_close_to_tray(call.app().state<CloseToTraySetting>());
@@ -88,8 +93,7 @@ CommandResult notifications_reconnect_command(const Invocation& call, Runtime& r
     auto args = gather(call, State<Live>{"live"}, State<Presence>{"presence"});
     if (!args) return std::unexpected(args.error());
     auto [live, presence] = *args;
-    notifications_reconnect(*live, *presence,
-                            [&] { start_playtime_flush(call.app(), runtime); });
+    notifications_reconnect(*live, *presence, [&] { start_playtime_flush(call.app(), runtime); });
     return Json(nullptr);
 }
 
@@ -112,10 +116,10 @@ CommandResult choose_installation_folder_command(const Invocation& call, Runtime
     auto args = gather(call, Page<std::string>{"title"});
     if (!args) return std::unexpected(args.error());
     auto [title] = *args;
-    auto* facility = call.app().facility<shell::FolderPicker>();
-    if (facility == nullptr) return std::unexpected(rejection::not_supported(call.command()));
-    AppFolderPicker picker(*facility);
-    auto chosen = choose_installation_folder(picker, title);
+    auto* picker = call.app().facility<shell::FolderPicker>();
+    if (picker == nullptr) return std::unexpected(rejection::not_supported(call.command()));
+    auto chosen = choose_installation_folder(
+        *picker, [](std::function<void()> fn) { post_to_main(std::move(fn)); }, title);
     if (!chosen) return std::unexpected(chosen.error());
     return *chosen ? Json(**chosen) : Json(nullptr);
 }
@@ -155,33 +159,62 @@ CommandResult launch_game_command(const Invocation& call, Runtime& runtime) {
 // Account.
 
 CommandResult account_login_command(const Invocation& call, Runtime&) {
-    return not_built(call, gather(call, State<http::HttpClient>{"client"},
-                                  Page<std::string>{"email"}, Page<std::string>{"password"}));
+    auto args = gather(call, State<http::HttpClient>{"client"}, Page<std::string>{"email"},
+                       Page<std::string>{"password"});
+    if (!args) return std::unexpected(args.error());
+    auto [client, email, password] = *args;
+    return answer_text(account_login(*client, email, password));
 }
 
 CommandResult account_register_command(const Invocation& call, Runtime&) {
-    return not_built(call, gather(call, State<http::HttpClient>{"client"},
-                                  Page<std::string>{"email"}, Page<std::string>{"password"},
-                                  Page<std::string>{"displayName"}));
+    auto args = gather(call, State<http::HttpClient>{"client"}, Page<std::string>{"email"},
+                       Page<std::string>{"password"}, Page<std::string>{"displayName"});
+    if (!args) return std::unexpected(args.error());
+    auto [client, email, password, display_name] = *args;
+    return answer_text(account_register(*client, email, password, display_name));
 }
 
-CommandResult client_only_not_built(const Invocation& call, Runtime&) {
-    return not_built(call, gather(call, State<http::HttpClient>{"client"}));
+// The commands whose only argument is the HTTP client and that answer JSON text.
+template <std::expected<std::string, ErrorCode> (*Handler)(const http::HttpClient&,
+                                                           const Environment&)>
+CommandResult client_command(const Invocation& call, Runtime&) {
+    auto args = gather(call, State<http::HttpClient>{"client"});
+    if (!args) return std::unexpected(args.error());
+    auto [client] = *args;
+    return answer_text(Handler(*client, process_environment));
 }
 
-CommandResult slug_not_built(const Invocation& call, Runtime&) {
-    return not_built(call,
-                     gather(call, State<http::HttpClient>{"client"}, Page<std::string>{"slug"}));
+CommandResult account_logout_command(const Invocation& call, Runtime&) {
+    auto args = gather(call, State<http::HttpClient>{"client"});
+    if (!args) return std::unexpected(args.error());
+    auto [client] = *args;
+    return answer_text(account_logout(*client));
+}
+
+CommandResult account_acquire_command(const Invocation& call, Runtime&) {
+    auto args = gather(call, State<http::HttpClient>{"client"}, Page<std::string>{"slug"});
+    if (!args) return std::unexpected(args.error());
+    auto [client, slug] = *args;
+    return answer_text(account_acquire(*client, slug));
 }
 
 CommandResult account_wish_command(const Invocation& call, Runtime&) {
-    return not_built(call, gather(call, State<http::HttpClient>{"client"},
-                                  Page<std::string>{"slug"}, Page<bool>{"on"}));
+    auto args = gather(call, State<http::HttpClient>{"client"}, Page<std::string>{"slug"},
+                       Page<bool>{"on"});
+    if (!args) return std::unexpected(args.error());
+    auto [client, slug, on] = *args;
+    return answer_text(account_wish(*client, slug, on));
 }
 
 CommandResult account_wishlist_sync_command(const Invocation& call, Runtime&) {
-    return not_built(call,
-                     gather(call, State<http::HttpClient>{"client"}, Page<Strings>{"slugs"}));
+    auto args = gather(call, State<http::HttpClient>{"client"}, Page<Strings>{"slugs"});
+    if (!args) return std::unexpected(args.error());
+    auto [client, slugs] = *args;
+    return answer_text(account_wishlist_sync(*client, slugs));
+}
+
+CommandResult account_google_command(const Invocation& call, Runtime&) {
+    return not_built(call, gather(call, State<http::HttpClient>{"client"}));
 }
 
 CommandResult friends_api_command(const Invocation& call, Runtime&) {
@@ -193,8 +226,7 @@ CommandResult friends_api_command(const Invocation& call, Runtime&) {
 }
 
 CommandResult account_notifications_command(const Invocation& call, Runtime&) {
-    auto args =
-        gather(call, State<http::HttpClient>{"client"}, Optional<std::int64_t>{"before"});
+    auto args = gather(call, State<http::HttpClient>{"client"}, Optional<std::int64_t>{"before"});
     if (!args) return std::unexpected(args.error());
     auto [client, before] = *args;
     return answer(account_notifications(*client, before));
@@ -244,14 +276,14 @@ const std::array<CommandEntry, 28> kCommands = {{
     {"launch_game", on_main, launch_game_command},
     {"account_login", as_task, account_login_command},
     {"account_register", as_task, account_register_command},
-    {"account_logout", as_task, client_only_not_built},
-    {"account_me", as_task, client_only_not_built},
-    {"account_resend_verification", as_task, client_only_not_built},
-    {"account_library", as_task, client_only_not_built},
-    {"account_acquire", as_task, slug_not_built},
+    {"account_logout", as_task, account_logout_command},
+    {"account_me", as_task, client_command<account_me>},
+    {"account_resend_verification", as_task, client_command<account_resend_verification>},
+    {"account_library", as_task, client_command<account_library>},
+    {"account_acquire", as_task, account_acquire_command},
     {"account_wish", as_task, account_wish_command},
     {"account_wishlist_sync", as_task, account_wishlist_sync_command},
-    {"account_google", as_task, client_only_not_built},
+    {"account_google", as_task, account_google_command},
     {"friends_api", as_task, friends_api_command},
     {"account_notifications", as_task, account_notifications_command},
     {"account_notifications_read", as_task, account_notifications_read_command},

@@ -7,7 +7,7 @@
 
 namespace {
 
-// WebKitWebDriver starts the program with this switch when a test drives it.
+// Lets WebKitWebDriver drive the window; end-to-end tests start the program with it.
 constexpr std::string_view kAutomationSwitch = "--automation";
 
 }  // namespace

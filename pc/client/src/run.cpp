@@ -93,15 +93,16 @@ void run(AssetTable assets, RunOptions options) {
     builder.manage(std::move(*client)).manage(Jobs{}).manage(Live{}).manage(Presence{});
     builder.setup([link, behaviour, &runtime](App& app) {
         setup_app(app, ClientSetup{
-                           .on_tray_menu = [behaviour](const std::string& item_id) {
-                               behaviour->on_tray_menu_event(item_id);
-                           },
-                           .keep_tray_icon = [link](std::unique_ptr<shell::TrayIcon> icon) {
-                               link->tray_icon = std::move(icon);
-                           },
-                           .start_background_tasks = [&runtime](App& app) {
-                               start_background_tasks(app, runtime);
-                           },
+                           .on_tray_menu =
+                               [behaviour](const std::string& item_id) {
+                                   behaviour->on_tray_menu_event(item_id);
+                               },
+                           .keep_tray_icon =
+                               [link](std::unique_ptr<shell::TrayIcon> icon) {
+                                   link->tray_icon = std::move(icon);
+                               },
+                           .start_background_tasks =
+                               [&runtime](App& app) { start_background_tasks(app, runtime); },
                        });
     });
     builder.on_window_event([behaviour](App&, Window& window, WindowEvent& event) {

@@ -6,15 +6,13 @@
 namespace zumi {
 
 shell::TraySpec client_tray_spec(const std::optional<Icon>& picture) {
-    shell::TraySpec spec{
+    return shell::TraySpec{
         .id = std::string(kApplicationIdentifier),
         .tooltip = std::string(kTrayTooltip),
         .menu = {{std::string(kTrayOpenItem), "Ouvrir Zumi Store"},
                  {std::string(kTrayQuitItem), "Quitter"}},
-        .icon = {},
+        .icon = picture,
     };
-    if (picture) spec.icon = shell::RgbaImage{picture->width, picture->height, picture->rgba};
-    return spec;
 }
 
 std::expected<std::unique_ptr<shell::TrayIcon>, std::string> create_client_tray_icon(

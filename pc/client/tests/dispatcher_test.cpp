@@ -41,7 +41,9 @@ class DispatcherTest : public ::testing::Test {
         app.app().manage(DownloadRate{.settings_path = limit_file()});
     }
 
-    std::filesystem::path limit_file() const { return folders.roaming_data() / "download-limit.json"; }
+    std::filesystem::path limit_file() const {
+        return folders.roaming_data() / "download-limit.json";
+    }
 
     // Dispatches one call; none when the name was not recognised.
     std::optional<std::shared_ptr<test::Answer>> dispatch(std::string name, std::string args) {
@@ -112,9 +114,9 @@ TEST_F(DispatcherTest, RecognisesTheTwentyEightNamesEachOnItsThread) {
 }
 
 TEST_F(DispatcherTest, NamesMatchByteForByte) {
-    for (std::string name : {"API_BASE", "Api_base", "api_base ", " api_base", "api_bas",
-                             "api_basee", "", "list_game", "account_notifications_reads",
-                             "friends-api", "download_limit\n"}) {
+    for (std::string name :
+         {"API_BASE", "Api_base", "api_base ", " api_base", "api_bas", "api_basee", "", "list_game",
+          "account_notifications_reads", "friends-api", "download_limit\n"}) {
         EXPECT_EQ(dispatch(name, "{}"), std::nullopt) << '"' << name << '"';
     }
 }
@@ -140,8 +142,7 @@ TEST_F(DispatcherTest, BytesPerSecondOfTheWrongKindIsRefusedBeforeTheCommandRuns
     const std::string u64 = rejection::invalid_argument("set_download_limit", "bytesPerSecond",
                                                         "an unsigned 64-bit integer");
     for (std::string value : {"1.5", "-1", R"("20000")", "true", "2e4"}) {
-        EXPECT_EQ(call("set_download_limit", R"({"bytesPerSecond": )" + value + "}"),
-                  rejected(u64))
+        EXPECT_EQ(call("set_download_limit", R"({"bytesPerSecond": )" + value + "}"), rejected(u64))
             << value;
     }
     EXPECT_EQ(call("set_download_limit", "{}"),
@@ -193,8 +194,7 @@ TEST_F(DispatcherTest, ArgumentsAreGatheredStatesFirstThenPageKeysInOrder) {
          rejection::missing_key("choose_installation_folder", "title")},
         {"friends_api", R"({"method": "GET"})", rejection::missing_key("friends_api", "path")},
         {"account_notifications", R"({"before": 1.5})",
-         rejection::invalid_argument("account_notifications", "before",
-                                     "a signed 64-bit integer")},
+         rejection::invalid_argument("account_notifications", "before", "a signed 64-bit integer")},
         {"launch_game", "{}", rejection::missing_key("launch_game", "slug")},
     };
     for (const auto& c : cases) EXPECT_EQ(call(c.name, c.args), rejected(c.want)) << c.args;

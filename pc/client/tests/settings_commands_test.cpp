@@ -15,8 +15,12 @@ using testing::write_file;
 
 class SettingsTest : public ::testing::Test {
   protected:
-    std::filesystem::path limit_file() const { return folders.roaming_data() / "download-limit.json"; }
-    std::filesystem::path tray_file() const { return folders.roaming_data() / "close-to-tray.json"; }
+    std::filesystem::path limit_file() const {
+        return folders.roaming_data() / "download-limit.json";
+    }
+    std::filesystem::path tray_file() const {
+        return folders.roaming_data() / "close-to-tray.json";
+    }
     void seed(const std::filesystem::path& file, std::string_view contents) const {
         std::filesystem::create_directories(file.parent_path());
         write_file(file, contents);
@@ -50,7 +54,9 @@ TEST_F(SettingsTest, DownloadLimitFileIsReadOnceWithItsDefaults) {
         {"2e4", 0},
         {R"("20000")", 0},
         {"20000a", 0},
-        {"\xEF\xBB\xBF" "20000", 0},
+        {"\xEF\xBB\xBF"
+         "20000",
+         0},
         {"", 0},
         {std::nullopt, 0},
     };
@@ -126,7 +132,8 @@ TEST_F(SettingsTest, ANewLimitStartsAnEmptyBucket) {
 
 TEST_F(SettingsTest, AFailedWriteKeepsTheOldValueAndLeavesNoTemporaryFile) {
     DownloadRate homeless = load_download_rate(kNoFolders);
-    EXPECT_EQ(set_download_limit(homeless, 20000), std::unexpected(ErrorCode("download_limit_save")));
+    EXPECT_EQ(set_download_limit(homeless, 20000),
+              std::unexpected(ErrorCode("download_limit_save")));
     EXPECT_EQ(download_limit(homeless), 0u);
 
     CloseToTraySetting setting = load_close_to_tray(folders.env());

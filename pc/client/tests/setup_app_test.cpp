@@ -22,12 +22,13 @@ class SetupAppTest : public ::testing::Test {
     // Runs the hook; gives what it wrote to standard error.
     std::string setup() {
         ::testing::internal::CaptureStderr();
-        setup_app(app.app(), ClientSetup{
-                                 .on_tray_menu = [this](const std::string& id) { chosen.push_back(id); },
-                                 .keep_tray_icon = [this](auto icon) { kept = std::move(icon); },
-                                 .start_background_tasks = [this](App&) { ++background_starts; },
-                                 .env = folders.env(),
-                             });
+        setup_app(app.app(),
+                  ClientSetup{
+                      .on_tray_menu = [this](const std::string& id) { chosen.push_back(id); },
+                      .keep_tray_icon = [this](auto icon) { kept = std::move(icon); },
+                      .start_background_tasks = [this](App&) { ++background_starts; },
+                      .env = folders.env(),
+                  });
         return ::testing::internal::GetCapturedStderr();
     }
 

@@ -117,9 +117,8 @@ TEST_F(WindowBehaviourTest, WithoutAMainWindowNothingHappens) {
 TEST_F(WindowBehaviourTest, TheTrayMenuReachesTheBehaviour) {
     shell::FakeTray tray;
     Icon picture{2, 1, std::vector<std::uint8_t>(8, 255)};
-    auto icon = create_client_tray_icon(&tray, picture, [this](const std::string& id) {
-        behaviour.on_tray_menu_event(id);
-    });
+    auto icon = create_client_tray_icon(
+        &tray, picture, [this](const std::string& id) { behaviour.on_tray_menu_event(id); });
     ASSERT_TRUE(icon);
     const auto& spec = *tray.spec();
     EXPECT_EQ(spec.tooltip, "Zumi Store");
@@ -137,7 +136,8 @@ TEST_F(WindowBehaviourTest, TheTrayMenuReachesTheBehaviour) {
     ASSERT_TRUE(tray.choose("tray-quit"));
     EXPECT_EQ(exit_codes, std::vector<int>{0});
 
-    EXPECT_EQ(create_client_tray_icon(nullptr, std::nullopt, {}).error(), "no tray on this desktop");
+    EXPECT_EQ(create_client_tray_icon(nullptr, std::nullopt, {}).error(),
+              "no tray on this desktop");
     tray.make_unavailable("no watcher");
     EXPECT_EQ(create_client_tray_icon(&tray, std::nullopt, {}).error(), "no watcher");
 }

@@ -30,6 +30,7 @@ test('the client answers its page, hides to the tray and quits from it with code
   const { wrapper, exitFile } = await exitRecordingWrapper(t);
   const app = await launch({
     binary: wrapper,
+    args: ['--automation'],
     browserName: 'Zumi Store',
     env: {
       ZUMI_CLIENT: program('pc/client/quorvenadlix_pc'),
