@@ -1,6 +1,7 @@
 #include "client/src/app_contexts.hpp"
 
 #include "client/src/app_events.hpp"
+#include "client/src/app_window.hpp"
 #include "client/src/command_args.hpp"
 
 namespace zumi {
@@ -29,8 +30,25 @@ void start_app_presence_loop(App& app, Runtime& runtime) {
     start_presence_loop(runtime, PresenceContext{.client = *client, .presence = *presence});
 }
 
+void start_app_live_loop(App& app, Runtime& runtime) {
+    auto* live = app.state<Live>();
+    auto* client = app.state<http::HttpClient>();
+    auto* toasts = app.facility<shell::DesktopNotifications>();
+    if (live == nullptr || client == nullptr || toasts == nullptr) return;
+    // The facility lives as long as the application: the loop only borrows it.
+    std::shared_ptr<shell::DesktopNotifications> notifications(toasts,
+                                                               [](shell::DesktopNotifications*) {});
+    start_live_loop(runtime, LiveContext{.live = *live,
+                                         .client = *client,
+                                         .events = std::make_shared<AppEventSink>(app),
+                                         .notifications = std::move(notifications),
+                                         .main_window_in_foreground = [&app] {
+                                             return main_window_in_foreground(app);
+                                         }});
+}
+
 void start_background_tasks(App& app, Runtime& runtime) {
-    // The live notification loop joins here.
+    start_app_live_loop(app, runtime);
     start_app_presence_loop(app, runtime);
     start_playtime_flush(app, runtime);
 }

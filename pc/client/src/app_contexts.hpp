@@ -7,6 +7,7 @@
 #include <string>
 
 #include "client/src/launch.hpp"
+#include "client/src/live_loop.hpp"
 #include "client/src/playtime.hpp"
 #include "client/src/presence_loop.hpp"
 #include "common/runtime/runtime.hpp"
@@ -21,6 +22,10 @@ std::expected<LaunchContext, std::string> launch_context(const Invocation& call,
 // One play-time flush as a task on `runtime`, over the application's HTTP client; nothing when
 // that client is not managed.
 void start_playtime_flush(App& app, Runtime& runtime);
+
+// The live notification loop as a task on `runtime`; nothing without its states and the
+// notification facility.
+void start_app_live_loop(App& app, Runtime& runtime);
 
 // The presence heartbeat as a task on `runtime`; nothing when its states are not managed.
 void start_app_presence_loop(App& app, Runtime& runtime);

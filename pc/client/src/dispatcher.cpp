@@ -5,10 +5,12 @@
 
 #include "client/src/account_commands.hpp"
 #include "client/src/app_contexts.hpp"
+#include "client/src/app_events.hpp"
 #include "client/src/catalog.hpp"
 #include "client/src/command_args.hpp"
 #include "client/src/folders.hpp"
 #include "client/src/friends.hpp"
+#include "client/src/game_commands.hpp"
 #include "client/src/jobs.hpp"
 #include "client/src/launch.hpp"
 #include "client/src/library.hpp"
@@ -124,27 +126,50 @@ CommandResult choose_installation_folder_command(const Invocation& call, Runtime
     return *chosen ? Json(**chosen) : Json(nullptr);
 }
 
-CommandResult installed_games_command(const Invocation& call, Runtime&) {
-    return std::unexpected(not_built_yet(call.command()));
+CommandResult installed_games_command(const Invocation&, Runtime&) {
+    return answer_text(installed_games());
 }
 
-CommandResult install_game_command(const Invocation& call, Runtime&) {
-    return not_built(call, gather(call, State<Jobs>{"jobs"}, State<http::HttpClient>{"client"},
-                                  Page<std::string>{"slug"}, Page<Strings>{"urls"},
-                                  Page<std::uint64_t>{"size"}, Page<std::string>{"sha256"},
-                                  Page<std::string>{"launch"}, Page<std::string>{"version"}));
+CommandResult install_game_command(const Invocation& call, Runtime& runtime) {
+    auto args = gather(call, State<Jobs>{"jobs"}, State<http::HttpClient>{"client"},
+                       Page<std::string>{"slug"}, Page<Strings>{"urls"},
+                       Page<std::uint64_t>{"size"}, Page<std::string>{"sha256"},
+                       Page<std::string>{"launch"}, Page<std::string>{"version"});
+    if (!args) return std::unexpected(args.error());
+    auto [jobs, client, slug, urls, size, sha256, launch, version] = *args;
+    // The shared bandwidth limit is the job's own business, not an argument of the command.
+    auto rate = gather(call, State<DownloadRate>{"rate"});
+    if (!rate) return std::unexpected(rate.error());
+    DownloadContext context{.events = std::make_shared<AppEventSink>(call.app()),
+                            .runtime = &runtime,
+                            .client = *client,
+                            .rate = *std::get<0>(*rate),
+                            .jobs = *jobs};
+    return answer(install_game(context, slug, std::move(urls), size, std::move(sha256),
+                               std::move(launch), std::move(version)));
 }
 
 CommandResult pause_game_command(const Invocation& call, Runtime&) {
-    return not_built(call, gather(call, State<Jobs>{"jobs"}, Page<std::string>{"slug"}));
+    auto args = gather(call, State<Jobs>{"jobs"}, Page<std::string>{"slug"});
+    if (!args) return std::unexpected(args.error());
+    auto [jobs, slug] = *args;
+    pause_game(*jobs, slug);
+    return Json(nullptr);
 }
 
 CommandResult cancel_game_command(const Invocation& call, Runtime&) {
-    return not_built(call, gather(call, State<Jobs>{"jobs"}, Page<std::string>{"slug"}));
+    auto args = gather(call, State<Jobs>{"jobs"}, Page<std::string>{"slug"});
+    if (!args) return std::unexpected(args.error());
+    auto [jobs, slug] = *args;
+    AppEventSink events(call.app());
+    return answer(cancel_game(*jobs, events, slug));
 }
 
 CommandResult uninstall_game_command(const Invocation& call, Runtime&) {
-    return not_built(call, gather(call, Page<std::string>{"slug"}));
+    auto args = gather(call, Page<std::string>{"slug"});
+    if (!args) return std::unexpected(args.error());
+    auto [slug] = *args;
+    return answer(uninstall_game(slug));
 }
 
 CommandResult launch_game_command(const Invocation& call, Runtime& runtime) {

@@ -196,15 +196,24 @@ TEST_F(DispatcherTest, ArgumentsAreGatheredStatesFirstThenPageKeysInOrder) {
         {"account_notifications", R"({"before": 1.5})",
          rejection::invalid_argument("account_notifications", "before", "a signed 64-bit integer")},
         {"launch_game", "{}", rejection::missing_key("launch_game", "slug")},
+        {"pause_game", R"({"slug": null})", rejection::missing_key("pause_game", "slug")},
+        {"cancel_game", R"({"slug": []})",
+         rejection::invalid_argument("cancel_game", "slug", "a string")},
     };
     for (const auto& c : cases) EXPECT_EQ(call(c.name, c.args), rejected(c.want)) << c.args;
 }
 
 TEST_F(DispatcherTest, CommandsNotBuiltYetSayItAfterTheirArguments) {
     manage_all_states();
-    EXPECT_EQ(call("pause_game", R"({"slug": "a"})"),
-              rejected("command `pause_game` is not built yet"));
-    EXPECT_EQ(call("installed_games"), rejected("command `installed_games` is not built yet"));
+    EXPECT_EQ(call("account_google"), rejected("command `account_google` is not built yet"));
+}
+
+TEST_F(DispatcherTest, GameCommandsReachTheirHandlers) {
+    manage_all_states();
+    EXPECT_EQ(call("installed_games"), resolved(Json::array()));
+    EXPECT_EQ(call("pause_game", R"({"slug": "a"})"), resolved(nullptr));
+    EXPECT_EQ(call("uninstall_game", R"({"slug": "../x"})"), rejected("invalid_slug"));
+    EXPECT_EQ(call("launch_game", R"({"slug": "absent"})"), rejected("not_installed"));
 }
 
 TEST_F(DispatcherTest, BeforeNullReadsAsNoCursor) {
