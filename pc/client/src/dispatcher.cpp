@@ -6,11 +6,13 @@
 #include "client/src/account_commands.hpp"
 #include "client/src/app_contexts.hpp"
 #include "client/src/app_events.hpp"
+#include "client/src/app_window.hpp"
 #include "client/src/catalog.hpp"
 #include "client/src/command_args.hpp"
 #include "client/src/folders.hpp"
 #include "client/src/friends.hpp"
 #include "client/src/game_commands.hpp"
+#include "client/src/google_sign_in.hpp"
 #include "client/src/jobs.hpp"
 #include "client/src/launch.hpp"
 #include "client/src/library.hpp"
@@ -18,6 +20,8 @@
 #include "client/src/settings_commands.hpp"
 #include "client/src/wishlist.hpp"
 #include "shell/facilities/folder_picker.hpp"
+#include "shell/facilities/opener.hpp"
+#include "shell/window.hpp"
 
 namespace zumi {
 namespace {
@@ -26,13 +30,6 @@ using namespace command_args;
 using Strings = std::vector<std::string>;
 using Int64s = std::vector<std::int64_t>;
 
-inline constexpr std::string_view kInternalError = "internal_error";
-
-// The rejection of a command whose handler is not part of this build yet: its arguments are
-// checked like every other command's, but nothing is done.
-std::string not_built_yet(std::string_view command) {
-    return "command `" + std::string(command) + "` is not built yet";
-}
 
 CommandResult answer(const std::expected<void, ErrorCode>& result) {
     if (!result) return std::unexpected(result.error());
@@ -50,12 +47,6 @@ CommandResult answer_text(const std::expected<std::string, ErrorCode>& result) {
     Json value = Json::parse(*result, nullptr, false);
     if (value.is_discarded()) return std::unexpected(std::string(kInternalError));
     return value;
-}
-
-template <class Args>
-CommandResult not_built(const Invocation& call, const Args& args) {
-    if (!args) return std::unexpected(args.error());
-    return std::unexpected(not_built_yet(call.command()));
 }
 
 // Settings.
@@ -238,8 +229,19 @@ CommandResult account_wishlist_sync_command(const Invocation& call, Runtime&) {
     return answer_text(account_wishlist_sync(*client, slugs));
 }
 
-CommandResult account_google_command(const Invocation& call, Runtime&) {
-    return not_built(call, gather(call, State<http::HttpClient>{"client"}));
+CommandResult account_google_command(const Invocation& call, Runtime& runtime) {
+    auto args = gather(call, State<http::HttpClient>{"client"});
+    if (!args) return std::unexpected(args.error());
+    auto [client] = *args;
+    auto* opener = call.app().facility<shell::Opener>();
+    if (opener == nullptr) return std::unexpected(rejection::not_supported(call.command()));
+    App& app = call.app();
+    auto focus_main_window = [&app] {
+        post_to_main([&app] {
+            if (Window* window = app.window(kMainWindowLabel)) window->focus();
+        });
+    };
+    return answer_text(account_google(*client, *opener, runtime, focus_main_window));
 }
 
 CommandResult friends_api_command(const Invocation& call, Runtime&) {

@@ -203,9 +203,9 @@ TEST_F(DispatcherTest, ArgumentsAreGatheredStatesFirstThenPageKeysInOrder) {
     for (const auto& c : cases) EXPECT_EQ(call(c.name, c.args), rejected(c.want)) << c.args;
 }
 
-TEST_F(DispatcherTest, CommandsNotBuiltYetSayItAfterTheirArguments) {
+TEST_F(DispatcherTest, AMissingFacilityIsRefusedByTheShellsText) {
     manage_all_states();
-    EXPECT_EQ(call("account_google"), rejected("command `account_google` is not built yet"));
+    EXPECT_EQ(call("account_google"), rejected(rejection::not_supported("account_google")));
 }
 
 TEST_F(DispatcherTest, GameCommandsReachTheirHandlers) {
