@@ -72,9 +72,15 @@ export class FakeDesktop {
     return (await this.request({ cmd: 'menu', item })).entries;
   }
 
-  // Chooses the menu entry with this label, as a user would.
+  // Chooses the menu entry with this label, as a user would. An entry that ends the program
+  // (a quit entry) may take the program off the bus before it answers the click: that is no
+  // failure of the click, and the test sees the program's end on its own.
   async click(label, item = 0) {
-    await this.request({ cmd: 'click', item, label });
+    try {
+      await this.request({ cmd: 'click', item, label });
+    } catch (error) {
+      if (!error.message.includes('DBus.Error.NoReply')) throw error;
+    }
   }
 
   async notifications() {
