@@ -3,14 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
 #include "client/src/playtime_file.hpp"
 #include "client/src/slug.hpp"
 #include "client/tests/api_url.hpp"
 #include "client/tests/client_folders.hpp"
+#include "client/tests/waiting_sink.hpp"
 #include "testkit/scripted_server.hpp"
 
 namespace zumi {
@@ -24,28 +23,7 @@ using testing::write_file;
 
 constexpr auto kPatience = 20s;  // bound on waits for the test's own games; never reached
 
-// Keeps the events and lets the test wait for them.
-class WaitingSink : public EventSink {
-  public:
-    void emit(std::string_view event, std::string payload_json) override {
-        const std::lock_guard lock(mutex_);
-        events_.push_back(std::string(event) + " " + payload_json);
-        arrived_.notify_all();
-    }
-    bool wait_for(std::size_t count) {
-        std::unique_lock lock(mutex_);
-        return arrived_.wait_for(lock, kPatience, [&] { return events_.size() >= count; });
-    }
-    std::vector<std::string> events() const {
-        const std::lock_guard lock(mutex_);
-        return events_;
-    }
-
-  private:
-    mutable std::mutex mutex_;
-    std::condition_variable arrived_;
-    std::vector<std::string> events_;
-};
+using test::WaitingSink;
 
 // The test game: notes its working folder and the path it was started as, announces itself
 // with a file named after its process id, and runs until the test drops a "quit" file for it

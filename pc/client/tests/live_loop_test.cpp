@@ -4,14 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 
 #include "client/src/api_client.hpp"
 #include "client/src/live_reconnect.hpp"
 #include "client/src/live_stream.hpp"
 #include "client/tests/api_url.hpp"
 #include "client/tests/client_folders.hpp"
+#include "client/tests/waiting_sink.hpp"
 #include "shell/facilities/fakes/fake_desktop_notifications.hpp"
 #include "testkit/scripted_server.hpp"
 
@@ -49,28 +48,7 @@ TEST(LiveBackoff, WaitsAfterEachKindOfCycle) {
     }
 }
 
-// Keeps the page events and lets the test wait for them.
-class WaitingSink : public EventSink {
-  public:
-    void emit(std::string_view event, std::string payload_json) override {
-        const std::lock_guard lock(mutex_);
-        events_.push_back(std::string(event) + " " + payload_json);
-        arrived_.notify_all();
-    }
-    bool wait_for(std::size_t count) {
-        std::unique_lock lock(mutex_);
-        return arrived_.wait_for(lock, kPatience, [&] { return events_.size() >= count; });
-    }
-    std::vector<std::string> events() const {
-        const std::lock_guard lock(mutex_);
-        return events_;
-    }
-
-  private:
-    mutable std::mutex mutex_;
-    std::condition_variable arrived_;
-    std::vector<std::string> events_;
-};
+using test::WaitingSink;
 
 class LiveLoopTest : public ::testing::Test {
   protected:
