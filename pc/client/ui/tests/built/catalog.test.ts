@@ -1,19 +1,9 @@
-import type { Browser, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
 import { summary } from '../support/summary';
-import { launchChromium, openPage, serveDist } from './harness';
+import { builtPage } from './harness';
 
-let browser: Browser;
-let server: Awaited<ReturnType<typeof serveDist>>;
-
-beforeAll(async () => {
-  server = await serveDist();
-  browser = await launchChromium();
-});
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const built = builtPage();
 
 const cacheKey = 'zumi-remote-games-v2';
 const serverList = [
@@ -42,7 +32,7 @@ const listGamesCalls = (page: Page) =>
 
 describe('catalogue at start-up', () => {
   it('replaces the shown list with the answer of list_games and caches it', async () => {
-    const { context, page, blocked, errors } = await openPage(browser, server.origin, {
+    const { context, page, blocked, errors } = await built.open({
       list_games: { result: serverList },
     });
     await expect.poll(() => cached(page)).toBe(JSON.stringify(serverList));
@@ -62,7 +52,7 @@ describe('catalogue at start-up', () => {
     ['a rejection', { error: 'api_unreachable' }, 'api_unreachable'],
     ['an answer that does not map', { result: [summary({ updated: 'bientôt' })] }, 'RangeError'],
   ])('keeps the cached list on %s', async (_, answer, reason) => {
-    const { context, page, errors } = await openPage(browser, server.origin, { list_games: answer });
+    const { context, page, errors } = await built.open({ list_games: answer });
     await page.evaluate(
       ({ key, list }) => localStorage.setItem(key, list),
       { key: cacheKey, list: JSON.stringify(serverList) },

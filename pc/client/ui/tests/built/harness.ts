@@ -5,6 +5,7 @@ import { createServer, type Server } from 'node:http';
 import type { AddressInfo } from 'node:net';
 import { extname, join, normalize } from 'node:path';
 import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
+import { afterAll, beforeAll } from 'vitest';
 import fakeShellSource from '../support/fake-shell.js?raw';
 import type { Answers } from '../support/fakeShell';
 
@@ -92,4 +93,24 @@ export async function openPage(
   });
   await page.goto(`${origin}/`);
   return { context, page, blocked, errors };
+}
+
+/**
+ * Serves the built page and starts Chromium once for the calling test file; `open` then opens
+ * the page with the given fake-shell answers (null: outside the shell).
+ */
+export function builtPage(): {
+  open: (shell: Answers | null, options?: Parameters<typeof openPage>[3]) => Promise<OpenedPage>;
+} {
+  let browser: Browser | undefined;
+  let server: Awaited<ReturnType<typeof serveDist>> | undefined;
+  beforeAll(async () => {
+    server = await serveDist();
+    browser = await launchChromium();
+  });
+  afterAll(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+  return { open: (shell, options) => openPage(browser!, server!.origin, shell, options) };
 }

@@ -1,18 +1,7 @@
-import type { Browser } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchChromium, openPage, serveDist } from './harness';
+import { describe, expect, it } from 'vitest';
+import { builtPage } from './harness';
 
-let browser: Browser;
-let server: Awaited<ReturnType<typeof serveDist>>;
-
-beforeAll(async () => {
-  server = await serveDist();
-  browser = await launchChromium();
-});
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const built = builtPage();
 
 const rgb = (hex: string) => {
   const [r, g, b] = [1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16));
@@ -21,7 +10,7 @@ const rgb = (hex: string) => {
 
 describe('page start-up', () => {
   it('shows its frame in the theme colours and asks the shell for the API base', async () => {
-    const { context, page, blocked, errors } = await openPage(browser, server.origin, {
+    const { context, page, blocked, errors } = await built.open({
       api_base: { result: 'http://127.0.0.1:1' },
     });
     await page.locator('#root header').waitFor();
@@ -71,7 +60,7 @@ describe('page start-up', () => {
   });
 
   it('runs as a demonstration outside the shell, without errors', async () => {
-    const { context, page, blocked, errors } = await openPage(browser, server.origin, null);
+    const { context, page, blocked, errors } = await built.open(null);
     await page.locator('#root header').waitFor();
     expect(await page.evaluate(() => 'isInShell' in window || '__ZUMI_SHELL__' in window)).toBe(false);
     expect(blocked).toEqual([]);
@@ -83,7 +72,7 @@ describe('page start-up', () => {
     ['no-preference', { 'pop-in': 'pop-in', 'toast-in': 'toast-in', 'hero-progress': 'hero-progress' }],
     ['reduce', { 'pop-in': 'none', 'toast-in': 'none', 'hero-progress': 'hero-progress' }],
   ] as const)('animates with the %s motion preference as the look asks', async (reducedMotion, expected) => {
-    const { context, page } = await openPage(browser, server.origin, null, { reducedMotion });
+    const { context, page } = await built.open(null, { reducedMotion });
     await page.locator('#root header').waitFor();
     const names = await page.evaluate((classes) => {
       const found: Record<string, string> = {};
