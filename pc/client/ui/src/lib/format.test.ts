@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { downloadPercent, formatPrice, formatSize } from './format';
+import { downloadPercent, formatPrice, formatRating, formatSize } from './format';
 
 describe('formatPrice', () => {
   it.each([
@@ -9,6 +9,26 @@ describe('formatPrice', () => {
     [1234567, '1\u202f234\u202f567 Ar'],
   ])('%d gives %j', (mga, text) => {
     expect(formatPrice(mga)).toBe(text);
+  });
+
+  it.each([[undefined], [null], [Number.NaN], [Number.POSITIVE_INFINITY]])('%s gives no text', (mga) => {
+    expect(formatPrice(mga)).toBe('');
+  });
+});
+
+describe('formatRating', () => {
+  it.each([
+    [4.8, '4.8'],
+    [4, '4.0'],
+    [4.75, '4.8'],
+    [4.25, '4.3'],
+    [4.35, '4.4'],
+    [4.449, '4.4'],
+    [0, '0.0'],
+    [5, '5.0'],
+    [Number.NaN, ''],
+  ])('%d reads %j', (rating, text) => {
+    expect(formatRating(rating)).toBe(text);
   });
 });
 
