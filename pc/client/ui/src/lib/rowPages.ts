@@ -1,0 +1,24 @@
+// Pages of a sideways-scrolling row, from its track's measures in pixels.
+
+export interface TrackMeasures {
+  scrollWidth: number;
+  clientWidth: number;
+  scrollLeft: number;
+}
+
+export interface RowPages {
+  /** From 1 to `total`. */
+  page: number;
+  total: number;
+}
+
+/** An overflow under this share of the visible width still counts as one page. */
+const overflowTolerance = 0.05;
+
+/** Pages of the track; a track of no width (not laid out yet) has one page. */
+export function rowPages({ scrollWidth, clientWidth, scrollLeft }: TrackMeasures): RowPages {
+  if (!(clientWidth > 0)) return { page: 1, total: 1 };
+  const total = Math.max(1, Math.ceil(scrollWidth / clientWidth - overflowTolerance));
+  const page = Math.max(1, Math.min(total, Math.round(scrollLeft / clientWidth) + 1));
+  return { page, total };
+}
