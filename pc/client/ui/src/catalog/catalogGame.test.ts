@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { summary } from '../../tests/support/summary';
 import { toCatalogGame } from './catalogGame';
-import { formatDate } from './dates';
+import { formatDate, formatShownDate } from './dates';
 import type { GameSummary } from './gameSummary';
 import { localizeImageUrl } from './pictures';
 
@@ -206,9 +206,11 @@ describe('formatDate', () => {
     [undefined, ''],
   ])('%j gives %j', (value, text) => {
     expect(formatDate(value)).toBe(text);
+    expect(formatShownDate(value)).toBe(text);
   });
 
-  it('fails on a text that is no date', () => {
-    expect(() => formatDate('pas une date')).toThrow();
+  it.each([['pas une date'], ['2026-13-45']])('%j fails the mapping and shows as no text', (value) => {
+    expect(() => formatDate(value)).toThrow();
+    expect(formatShownDate(value)).toBe('');
   });
 });
