@@ -19,7 +19,7 @@ export function nextSlideIndex(index: number, count: number): number {
   return count > 0 ? (indexWithin(index, count) + 1) % count : 0;
 }
 
-/** The progress line under a slide's thumbnail: full before the current slide, growing on it, empty after it. */
+/** The line under a slide's thumbnail: full before the current slide, growing on it, empty after it. */
 export type SlideLine = 'done' | 'current' | 'ahead';
 
 export function slideLine(slide: number, current: number): SlideLine {

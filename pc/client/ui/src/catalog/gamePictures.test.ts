@@ -1,14 +1,13 @@
 import { describe, expect, it } from 'vitest';
-import { catalogGame } from '../../tests/support/catalogGame';
+import { catalogGame, testDownload } from '../../tests/support/catalogGame';
 import { cardPicture, gamePagePictures, slidePicture, slideThumbPicture } from './gamePictures';
 
-const download = { url: 'https://cdn.example/a.zip', mirrors: ['https://cdn.example/a.zip'], size: 1, sha256: '', launch: 'a.exe' };
 const shots = ['/s1.webp', '/s2.webp'];
 
 describe('gamePagePictures', () => {
   it.each([
-    ['downloadable with screenshots', { download, screenshots: shots }, '/s1.webp', shots],
-    ['downloadable without screenshots', { download, screenshots: [] }, '/cover.webp', ['/cover.webp']],
+    ['downloadable with screenshots', { download: testDownload, screenshots: shots }, '/s1.webp', shots],
+    ['downloadable without screenshots', { download: testDownload, screenshots: [] }, '/cover.webp', ['/cover.webp']],
     ['a demonstration game with screenshots', { screenshots: shots }, '/cover.webp', ['/cover.webp', ...shots]],
     ['neither screenshots nor download: one picture', { screenshots: [] }, '/cover.webp', ['/cover.webp']],
   ])('%s', (_, fields, hero, gallery) => {

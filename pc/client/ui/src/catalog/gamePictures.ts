@@ -27,8 +27,12 @@ export interface GamePagePictures {
  * The game page's pictures: a downloadable game with screenshots shows them, the first as hero;
  * any other game shows its cover as hero, then the cover and the screenshots in the gallery.
  */
-export function gamePagePictures(game: Pick<PicturedGame, 'cover' | 'screenshots' | 'download'>): GamePagePictures {
+export function gamePagePictures(
+  game: Pick<PicturedGame, 'cover' | 'screenshots' | 'download'>,
+): GamePagePictures {
   const [first] = game.screenshots;
-  if (game.download !== undefined && first !== undefined) return { hero: first, gallery: [...game.screenshots] };
+  if (game.download !== undefined && first !== undefined) {
+    return { hero: first, gallery: [...game.screenshots] };
+  }
   return { hero: game.cover, gallery: [game.cover, ...game.screenshots] };
 }

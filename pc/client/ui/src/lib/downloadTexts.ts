@@ -37,14 +37,14 @@ function remainingText(seconds: number): string {
   return i18n.t('downloads.remaining', { time: formatRemaining(seconds) });
 }
 
-/** The current download's status in the downloads view: "Pause", "3,2 Mo/s · 4 min restantes" or "0 Mo/s · …". */
+/** The current download in the downloads view: "Pause", "3,2 Mo/s · 4 min restantes" or "0 Mo/s · …". */
 export function panelActivityText(entry: DownloadActivity, game: GameSize): string {
   if (entry.paused) return i18n.t('action.pause');
   const seconds = remainingSeconds(entry, game);
   return `${formatSpeed(entry.speed)} · ${seconds === undefined ? '…' : remainingText(seconds)}`;
 }
 
-/** The end of the download bar's line: " · Pause", " · 3,2 Mo/s · 4 min restantes", or nothing at speed 0. */
+/** The end of the download bar's line: " · Pause", " · 3,2 Mo/s · 4 min restantes", or none at speed 0. */
 export function barActivityText(entry: DownloadActivity, game: GameSize): string {
   if (entry.paused) return ` · ${i18n.t('action.pause')}`;
   const seconds = remainingSeconds(entry, game);

@@ -17,7 +17,7 @@ export function formatRemaining(seconds: number): string {
   return `${hours} h ${String(minutes).padStart(2, '0')} min`;
 }
 
-/** Play time: "59 min de jeu" below an hour, else whole hours, halves upward ("2 h de jeu" for 90 minutes). */
+/** Play time: "59 min de jeu" below an hour, else whole hours, halves upward (90 minutes: "2 h de jeu"). */
 export function formatPlaytime(minutes: number): string {
   if (minutes >= 60) return i18n.t('library.playtime', { hours: Math.round(minutes / 60) });
   return i18n.t('library.playtimeMin', { min: minutes });

@@ -1,11 +1,15 @@
 import { describe, expect, it } from 'vitest';
-import { catalogGame } from '../../tests/support/catalogGame';
+import { catalogGame, testDownload } from '../../tests/support/catalogGame';
 import { i18n } from '../i18n/setup';
-import { gameActionState, type ActionDownload, type ActionStatus, type GameActionContext } from './gameAction';
+import {
+  gameActionState,
+  type ActionDownload,
+  type ActionStatus,
+  type GameActionContext,
+} from './gameAction';
 
-const download = { url: 'https://cdn.example/a.zip', mirrors: ['https://cdn.example/a.zip'], size: 1, sha256: '', launch: 'a.exe' };
-const paying = catalogGame({ priceMga: 25000, sizeMb: 1000, download });
-const free = catalogGame({ priceMga: 0, sizeMb: 1000, download });
+const paying = catalogGame({ priceMga: 25000, sizeMb: 1000, download: testDownload });
+const free = catalogGame({ priceMga: 0, sizeMb: 1000, download: testDownload });
 const demo = catalogGame({ priceMga: 25000, sizeMb: 1000 });
 
 const downloading = (fields: Partial<ActionDownload>): ActionStatus => ({
@@ -19,41 +23,81 @@ function state(status: ActionStatus, overrides: Partial<GameActionContext> = {})
 }
 
 describe('gameActionState', () => {
+  // Each case: the state, then what the button reads, its icon, what a click does, its look and
+  // whether the icon pulses.
+  const paid = 'Acheter · 25\u202f000 Ar';
   it.each([
-    ['installed', { kind: 'installed' }, {}, 'Jouer', 'play', 'play', 'positive', false],
+    ['installed', { kind: 'installed' }, {}, ['Jouer', 'play', 'play', 'positive', false]],
     [
-      'checking, whatever the share',
+      'checking, whatever the share and the pause',
       downloading({ phase: 'verify', doneMb: 1000, totalMb: 1000, paused: true }),
       {},
-      'Installation…',
-      'download',
-      'openDownloads',
-      'progress',
-      true,
+      ['Installation…', 'download', 'openDownloads', 'progress', true],
     ],
-    ['unpacking', downloading({ phase: 'extract', doneMb: 10, totalMb: 1000 }), {}, 'Installation…', 'download', 'openDownloads', 'progress', true],
-    ['paused at 42.6 %: cut', downloading({ doneMb: 426, totalMb: 1000, paused: true }), {}, 'En pause · 42 %', 'pause', 'openDownloads', 'progress', false],
-    ['first download at 99.7 %: cut', downloading({ doneMb: 997 }), { isFirstDownload: true }, 'Téléchargement 99 %', 'download', 'openDownloads', 'progress', true],
+    [
+      'unpacking',
+      downloading({ phase: 'extract', doneMb: 10, totalMb: 1000 }),
+      {},
+      ['Installation…', 'download', 'openDownloads', 'progress', true],
+    ],
+    [
+      'paused at 42.6 %: cut',
+      downloading({ doneMb: 426, totalMb: 1000, paused: true }),
+      {},
+      ['En pause · 42 %', 'pause', 'openDownloads', 'progress', false],
+    ],
+    [
+      'first download at 99.7 %: cut',
+      downloading({ doneMb: 997 }),
+      { isFirstDownload: true },
+      ['Téléchargement 99 %', 'download', 'openDownloads', 'progress', true],
+    ],
     [
       'a downloadable game behind another: its total is known',
       downloading({ doneMb: 0, totalMb: 1000, phase: 'download' }),
       {},
-      'Téléchargement 0 %',
-      'download',
-      'openDownloads',
-      'progress',
-      true,
+      ['Téléchargement 0 %', 'download', 'openDownloads', 'progress', true],
     ],
-    ['a demonstration game behind another', downloading({ doneMb: 0 }), { game: demo }, 'En attente', 'download', 'openDownloads', 'progress', true],
-    ['owned', { kind: 'owned' }, {}, 'Installer · 1 Go', 'download', 'install', 'accent', false],
-    ['in store, not downloadable', { kind: 'store' }, { game: demo }, 'Bientôt disponible', 'cart', 'none', 'unavailable', false],
-    ['in store, free, not downloadable', { kind: 'store' }, { game: catalogGame({ priceMga: 0 }) }, 'Bientôt disponible', 'cart', 'none', 'unavailable', false],
-    ['in store, free', { kind: 'store' }, { game: free, user: { balance_mga: 0 } }, 'Obtenir gratuitement', 'download', 'get', 'positive', false],
-    ['in store, nobody signed in', { kind: 'store' }, {}, 'Acheter · 25\u202f000 Ar', 'cart', 'get', 'accent', false],
-    ['in store, balance below the price', { kind: 'store' }, { user: { balance_mga: 10000 } }, 'Acheter · 25\u202f000 Ar', 'cart', 'paySoon', 'accent', false],
-    ['in store, no balance known', { kind: 'store' }, { user: {} }, 'Acheter · 25\u202f000 Ar', 'cart', 'paySoon', 'accent', false],
-    ['in store, balance equal to the price', { kind: 'store' }, { user: { balance_mga: 25000 } }, 'Acheter · 25\u202f000 Ar', 'cart', 'get', 'accent', false],
-  ] as const)('%s', (_, status, overrides, text, icon, action, look, pulsing) => {
+    [
+      'a demonstration game behind another',
+      downloading({ doneMb: 0 }),
+      { game: demo },
+      ['En attente', 'download', 'openDownloads', 'progress', true],
+    ],
+    ['owned', { kind: 'owned' }, {}, ['Installer · 1 Go', 'download', 'install', 'accent', false]],
+    [
+      'in store, not downloadable',
+      { kind: 'store' },
+      { game: demo },
+      ['Bientôt disponible', 'cart', 'none', 'unavailable', false],
+    ],
+    [
+      'in store, free, not downloadable',
+      { kind: 'store' },
+      { game: catalogGame({ priceMga: 0 }) },
+      ['Bientôt disponible', 'cart', 'none', 'unavailable', false],
+    ],
+    [
+      'in store, free',
+      { kind: 'store' },
+      { game: free, user: { balance_mga: 0 } },
+      ['Obtenir gratuitement', 'download', 'get', 'positive', false],
+    ],
+    ['in store, nobody signed in', { kind: 'store' }, {}, [paid, 'cart', 'get', 'accent', false]],
+    [
+      'in store, balance below the price',
+      { kind: 'store' },
+      { user: { balance_mga: 10000 } },
+      [paid, 'cart', 'paySoon', 'accent', false],
+    ],
+    ['in store, no balance known', { kind: 'store' }, { user: {} }, [paid, 'cart', 'paySoon', 'accent', false]],
+    [
+      'in store, balance equal to the price',
+      { kind: 'store' },
+      { user: { balance_mga: 25000 } },
+      [paid, 'cart', 'get', 'accent', false],
+    ],
+  ] as const)('%s', (_, status, overrides, [text, icon, action, look, pulsing]) => {
     expect(state(status as ActionStatus, overrides as Partial<GameActionContext>)).toMatchObject({
       text,
       icon,

@@ -73,7 +73,9 @@ function downloadingState(
   if (download.phase === 'verify' || download.phase === 'extract') {
     return { ...shared, labelKey: 'action.installing', icon: 'download', pulsing: true };
   }
-  if (download.paused) return { ...shared, labelKey: 'action.paused', params: { pct }, icon: 'pause', pulsing: false };
+  if (download.paused) {
+    return { ...shared, labelKey: 'action.paused', params: { pct }, icon: 'pause', pulsing: false };
+  }
   if (isFirstDownload || download.totalMb !== undefined) {
     return { ...shared, labelKey: 'action.downloading', params: { pct }, icon: 'download', pulsing: true };
   }

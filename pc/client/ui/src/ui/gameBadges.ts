@@ -32,7 +32,11 @@ export function cardBadge(
 /** Beside a search result: the price tag in store, else a coloured text. */
 export type StateLabel =
   | { kind: 'price' }
-  | { kind: 'text'; labelKey: 'status.installed' | 'nav.downloads' | 'status.owned'; tone: 'positive' | 'accent' | 'muted' };
+  | {
+      kind: 'text';
+      labelKey: 'status.installed' | 'nav.downloads' | 'status.owned';
+      tone: 'positive' | 'accent' | 'muted';
+    };
 
 export function stateLabel(kind: ActionStatus['kind']): StateLabel {
   switch (kind) {
