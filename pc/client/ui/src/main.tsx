@@ -4,22 +4,18 @@ import './i18n/setup';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { AppShell } from './app/AppShell';
-import { getApiBase } from './bridge/apiBase';
-import { catalogUpdatedEvent, loadCachedCatalog, refreshCatalog } from './catalog/catalog';
+import { createCatalog } from './catalog/catalog';
 
-loadCachedCatalog();
+const catalog = createCatalog();
+catalog.loadCached();
 
 const root = document.getElementById('root');
 if (!root) throw new Error('Élément racine introuvable.');
 createRoot(root).render(
   <StrictMode>
-    <AppShell />
+    <AppShell catalog={catalog} />
   </StrictMode>,
 );
 
-void refreshCatalog().then((changed) => {
-  if (changed) window.dispatchEvent(new Event(catalogUpdatedEvent));
-});
-
-// The API base is fixed for the page's life: ask for it now, without waiting for it.
-void getApiBase();
+// The store hears of a replaced catalogue through its subscription.
+void catalog.refresh();

@@ -6,7 +6,7 @@ let apiBase: Promise<string> | undefined;
 /** The API base URL, asked of the native side once per page life; never rejects. */
 export function getApiBase(): Promise<string> {
   apiBase ??= isInShell()
-    ? invoke<string>('api_base').catch(() => defaultApiBase)
+    ? invoke('api_base').catch(() => defaultApiBase)
     : Promise.resolve(defaultApiBase);
   return apiBase;
 }

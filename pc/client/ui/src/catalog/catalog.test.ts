@@ -1,18 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeShell, type Answers, type FakeShell } from '../../tests/support/fakeShell';
 import { summary } from '../../tests/support/summary';
-import {
-  applyCatalog,
-  catalogCacheKey,
-  catalogGames,
-  catalogGenres,
-  featuredSlugs,
-  findGame,
-  isDownloadable,
-  loadCachedCatalog,
-  refreshCatalog,
-  startInstall,
-} from './catalog';
+import { catalogCacheKey, createCatalog, findGame, isDownloadable, startInstall, type Catalog } from './catalog';
 import type { GameSummary } from './gameSummary';
 import { placeholderCatalog } from './placeholderCatalog';
 
@@ -28,10 +17,12 @@ const serverList = [
   summary({ slug: 'zebu-run', genres: ['Course'], download, version: '1.2.0' }),
   summary({ slug: 'vanilla-farm', genres: ['Simulation', 'Course'] }),
 ];
+let catalog: Catalog;
+const games = () => catalog.snapshot().games;
 const state = () => ({
-  slugs: catalogGames.map((game) => game.slug),
-  featured: [...featuredSlugs],
-  genres: [...catalogGenres],
+  slugs: games().map((game) => game.slug),
+  featured: [...catalog.snapshot().featuredSlugs],
+  genres: [...catalog.snapshot().genres],
 });
 
 let shell: FakeShell | undefined;
@@ -43,7 +34,7 @@ const inShell = (answers: Answers) => {
 
 beforeEach(() => {
   localStorage.clear();
-  applyCatalog([]);
+  catalog = createCatalog();
 });
 afterEach(() => {
   shell?.uninstall();
@@ -53,26 +44,29 @@ afterEach(() => {
 
 describe('loadCachedCatalog', () => {
   it('shows the demonstration list on the first start ever', () => {
-    loadCachedCatalog();
+    catalog.loadCached();
     const slugs = placeholderCatalog.map((record) => record.slug);
     expect(state().slugs).toEqual(slugs);
-    expect(featuredSlugs).toEqual([5, 1, 7, 8, 9, 6].map((position) => slugs[position - 1]));
-    expect(slugs.filter(isDownloadable)).toEqual([]);
-    expect(catalogGenres).toEqual([...catalogGenres].sort(new Intl.Collator('fr').compare));
-    expect(new Set(catalogGenres).size).toBe(catalogGenres.length);
+    expect(catalog.snapshot().featuredSlugs).toEqual([5, 1, 7, 8, 9, 6].map((position) => slugs[position - 1]));
+    expect(slugs.filter((slug) => isDownloadable(catalog.snapshot(), slug))).toEqual([]);
+    const { genres, fromServer } = catalog.snapshot();
+    expect(genres).toEqual([...genres].sort(new Intl.Collator('fr').compare));
+    expect(new Set(genres).size).toBe(genres.length);
+    expect(fromServer).toBe(false);
   });
 
   it('shows the cached answer, an empty one included', () => {
     localStorage.setItem(catalogCacheKey, JSON.stringify(serverList));
-    loadCachedCatalog();
+    catalog.loadCached();
     expect(state()).toEqual({
       slugs: ['zebu-run', 'vanilla-farm'],
       featured: ['zebu-run', 'vanilla-farm'],
       genres: ['Course', 'Simulation'],
     });
+    expect(catalog.snapshot().fromServer).toBe(true);
 
     localStorage.setItem(catalogCacheKey, '[]');
-    loadCachedCatalog();
+    catalog.loadCached();
     expect(state()).toEqual({ slugs: [], featured: [], genres: [] });
   });
 
@@ -84,21 +78,21 @@ describe('loadCachedCatalog', () => {
     ['a list of numbers', '[1,2]'],
   ])('removes a cache holding %s and shows the demonstration list', (_, cached) => {
     localStorage.setItem(catalogCacheKey, cached);
-    loadCachedCatalog();
+    catalog.loadCached();
     expect(localStorage.getItem(catalogCacheKey)).toBeNull();
-    expect(catalogGames).toHaveLength(placeholderCatalog.length);
+    expect(games()).toHaveLength(placeholderCatalog.length);
   });
 
   it('shows the demonstration list for an empty cache', () => {
     localStorage.setItem(catalogCacheKey, '');
-    loadCachedCatalog();
-    expect(catalogGames).toHaveLength(placeholderCatalog.length);
+    catalog.loadCached();
+    expect(games()).toHaveLength(placeholderCatalog.length);
   });
 });
 
 describe('applyCatalog', () => {
   beforeEach(() => {
-    applyCatalog(serverList);
+    catalog.apply(serverList);
   });
 
   it.each<[string, GameSummary[]]>([
@@ -118,14 +112,15 @@ describe('applyCatalog', () => {
       featured_rank: 2 - index,
     }))],
   ])('counts %s as no change', (_, list) => {
-    const before = catalogGames[0];
-    expect(applyCatalog(list)).toBe(false);
-    expect(catalogGames[0]).toBe(before);
-    expect(featuredSlugs).toEqual(['zebu-run', 'vanilla-farm']);
+    const before = catalog.snapshot();
+    expect(catalog.apply(list)).toBe(false);
+    expect(catalog.snapshot()).toBe(before);
+    expect(catalog.snapshot().featuredSlugs).toEqual(['zebu-run', 'vanilla-farm']);
   });
 
-  it('replaces the three lists in place when the list changed', () => {
-    const games = catalogGames;
+  it('replaces the snapshot and tells the subscribers when the list changed', () => {
+    const heard = vi.fn();
+    catalog.subscribe(heard);
     const list = [
       summary({ slug: 'a', featured_rank: 3, genres: ['Stratégie', 'Action'] }),
       summary({ slug: 'b', genres: ['Éducatif', 'Zen'] }),
@@ -133,8 +128,8 @@ describe('applyCatalog', () => {
       summary({ slug: 'd', featured_rank: 3 }),
       summary({ slug: 'e', featured_rank: -2 }),
     ];
-    expect(applyCatalog(list)).toBe(true);
-    expect(catalogGames).toBe(games);
+    expect(catalog.apply(list)).toBe(true);
+    expect(heard).toHaveBeenCalledOnce();
     expect(state()).toEqual({
       slugs: ['a', 'b', 'c', 'd', 'e'],
       featured: ['e', 'c', 'a', 'd'],
@@ -144,40 +139,40 @@ describe('applyCatalog', () => {
 
   it('features the first five games when none has a rank', () => {
     const slugs = ['a', 'b', 'c', 'd', 'e', 'f', 'g'];
-    applyCatalog(slugs.map((slug) => summary({ slug })));
-    expect(featuredSlugs).toEqual(['a', 'b', 'c', 'd', 'e']);
+    catalog.apply(slugs.map((slug) => summary({ slug })));
+    expect(catalog.snapshot().featuredSlugs).toEqual(['a', 'b', 'c', 'd', 'e']);
   });
 
   it('empties all three lists on an empty list, as a change', () => {
-    expect(applyCatalog([])).toBe(true);
+    expect(catalog.apply([])).toBe(true);
     expect(state()).toEqual({ slugs: [], featured: [], genres: [] });
   });
 
   it('changes nothing when one record does not map', () => {
     const list = [summary({ slug: 'new' }), summary({ slug: 'bad', release_date: 'demain' })];
-    expect(() => applyCatalog(list)).toThrow();
+    expect(() => catalog.apply(list)).toThrow();
     expect(state().slugs).toEqual(['zebu-run', 'vanilla-farm']);
   });
 });
 
 describe('refreshCatalog', () => {
   beforeEach(() => {
-    loadCachedCatalog();
+    catalog.loadCached();
   });
 
   it('asks nothing outside the shell', async () => {
-    await expect(refreshCatalog()).resolves.toBe(false);
-    expect(catalogGames).toHaveLength(placeholderCatalog.length);
+    await expect(catalog.refresh()).resolves.toBe(false);
+    expect(games()).toHaveLength(placeholderCatalog.length);
   });
 
   it('replaces the catalogue with the answer and caches the answer as received', async () => {
     const fake = inShell({ list_games: { result: serverList } });
-    await expect(refreshCatalog()).resolves.toBe(true);
+    await expect(catalog.refresh()).resolves.toBe(true);
     expect(fake.calls).toEqual([{ cmd: 'list_games', args: {} }]);
     expect(state().slugs).toEqual(['zebu-run', 'vanilla-farm']);
     expect(localStorage.getItem(catalogCacheKey)).toBe(JSON.stringify(serverList));
 
-    await expect(refreshCatalog()).resolves.toBe(false);
+    await expect(catalog.refresh()).resolves.toBe(false);
   });
 
   it.each<[string, Answers]>([
@@ -188,25 +183,25 @@ describe('refreshCatalog', () => {
     }],
   ])('keeps the shown list and the last good cache on %s', async (_, answers) => {
     inShell({ list_games: { result: serverList } });
-    await refreshCatalog();
+    await catalog.refresh();
     const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
 
     inShell(answers);
-    await expect(refreshCatalog()).resolves.toBe(false);
+    await expect(catalog.refresh()).resolves.toBe(false);
     expect(warn).toHaveBeenCalledWith('Catalogue en ligne indisponible :', expect.anything());
     expect(state().slugs).toEqual(['zebu-run', 'vanilla-farm']);
     expect(localStorage.getItem(catalogCacheKey)).toBe(JSON.stringify(serverList));
 
     // The next start shows the last good answer, not the demonstration list.
-    applyCatalog([]);
-    loadCachedCatalog();
+    catalog = createCatalog();
+    catalog.loadCached();
     expect(state().slugs).toEqual(['zebu-run', 'vanilla-farm']);
   });
 });
 
 describe('downloads', () => {
   beforeEach(() => {
-    applyCatalog([
+    catalog.apply([
       ...serverList,
       summary({ slug: 'demo-with-download', download, demo: true }),
       summary({ slug: 'mirrored', download: { ...download, mirrors: ['https://m1', 'https://m2'] } }),
@@ -220,7 +215,7 @@ describe('downloads', () => {
     ['demo-with-download', false],
     ['unknown', false],
   ])('%s downloadable: %s', (slug, downloadable) => {
-    expect(isDownloadable(slug)).toBe(downloadable);
+    expect(isDownloadable(catalog.snapshot(), slug)).toBe(downloadable);
   });
 
   it.each([
@@ -228,16 +223,16 @@ describe('downloads', () => {
     ['mirrored', ['https://m1', 'https://m2']],
   ])('installs %s from %j', async (slug, urls) => {
     const fake = inShell({ install_game: { result: null } });
-    await expect(startInstall(slug)).resolves.toBeNull();
+    await expect(startInstall(findGame(catalog.snapshot(), slug)!)).resolves.toBeNull();
     expect(fake.calls).toEqual([{
       cmd: 'install_game',
-      args: { slug, urls, size: 1200, sha256: 'ab12', launch: 'bin/zebu.exe', version: findGame(slug)!.version },
+      args: { slug, urls, size: 1200, sha256: 'ab12', launch: 'bin/zebu.exe', version: findGame(catalog.snapshot(), slug)!.version },
     }]);
   });
 
   it('refuses a game that is not downloadable without calling the shell', async () => {
     const fake = inShell({ install_game: { result: null } });
-    await expect(startInstall('vanilla-farm')).rejects.toBeInstanceOf(Error);
+    await expect(startInstall(findGame(catalog.snapshot(), 'vanilla-farm')!)).rejects.toBeInstanceOf(Error);
     expect(fake.calls).toEqual([]);
   });
 });

@@ -1,46 +1,57 @@
-// The catalogue every view draws from: three page-level lists, filled at start from the cached
-// server answer (or the demonstration list), then replaced once by the server's current list.
+// The catalogue every view draws from, held in one `Catalog` object: filled at start from the
+// cached server answer (or the demonstration list), then replaced once by the server's current
+// list. Each replacement is a new snapshot announced to the subscribers, so the store and the
+// views that read it draw again.
 import { invoke, isInShell } from '../bridge/native';
 import { toCatalogGame, type CatalogGame } from './catalogGame';
 import type { GameSummary } from './gameSummary';
 import { placeholderCatalog } from './placeholderCatalog';
 
-/** The page's window event raised when the catalogue was replaced. */
-export const catalogUpdatedEvent = 'catalog-updated';
-
 /** The last server answer that mapped, as JSON text. */
 export const catalogCacheKey = 'zumi-remote-games-v2';
 
-/** The games, in the server's order. Replaced in place: holders see the new content. */
-export const catalogGames: CatalogGame[] = [];
-/** Slugs of the featured games, first shown first. */
-export const featuredSlugs: string[] = [];
-/** Every genre of the catalogue once, in French order. */
-export const catalogGenres: string[] = [];
+/** One state of the catalogue; never changed, replaced whole. */
+export interface CatalogSnapshot {
+  /** The games, in the server's order. */
+  readonly games: readonly CatalogGame[];
+  /** Slugs of the featured games, first shown first. */
+  readonly featuredSlugs: readonly string[];
+  /** Every genre of the catalogue once, in French order. */
+  readonly genres: readonly string[];
+  /** True when the list came from the server (answered now or cached), false for the demonstration list. */
+  readonly fromServer: boolean;
+}
 
+export interface Catalog {
+  snapshot(): CatalogSnapshot;
+  /** Calls `listener` after every replacement; returns the function that ends it. */
+  subscribe(listener: () => void): () => void;
+  /** Maps and applies a list; true when it changed. Throws, changing nothing, when a record cannot be mapped. */
+  apply(list: readonly GameSummary[], fromServer?: boolean): boolean;
+  /** Fills the catalogue from the cache or the compiled-in list, synchronously. */
+  loadCached(): void;
+  /** Asks the native side for the catalogue; true when it changed. Never rejects. */
+  refresh(): Promise<boolean>;
+}
+
+const emptySnapshot: CatalogSnapshot = { games: [], featuredSlugs: [], genres: [], fromServer: false };
 const featuredFallbackCount = 5;
 const genreOrder = new Intl.Collator('fr');
 
-function replaceContent<T>(list: T[], items: readonly T[]): void {
-  list.length = 0;
-  for (const item of items) list.push(item);
+export function findGame(catalog: CatalogSnapshot, slug: string): CatalogGame | undefined {
+  return catalog.games.find((game) => game.slug === slug);
 }
 
-export function findGame(slug: string): CatalogGame | undefined {
-  return catalogGames.find((game) => game.slug === slug);
-}
-
-export function isDownloadable(slug: string): boolean {
-  return findGame(slug)?.download !== undefined;
+export function isDownloadable(catalog: CatalogSnapshot, slug: string): boolean {
+  return findGame(catalog, slug)?.download !== undefined;
 }
 
 /** Starts or resumes the native download of a downloadable game. */
-export function startInstall(slug: string): Promise<null> {
-  const game = findGame(slug);
-  const download = game?.download;
-  if (!game || !download) return Promise.reject(new Error(`Jeu non téléchargeable : ${slug}`));
-  return invoke<null>('install_game', {
-    slug,
+export function startInstall(game: CatalogGame): Promise<null> {
+  const download = game.download;
+  if (!download) return Promise.reject(new Error(`Jeu non téléchargeable : ${game.slug}`));
+  return invoke('install_game', {
+    slug: game.slug,
     urls: download.mirrors,
     size: download.size,
     sha256: download.sha256,
@@ -72,52 +83,60 @@ function featuredOrder(summaries: readonly GameSummary[]): string[] {
     .map((summary) => summary.slug);
 }
 
-/** Replaces the catalogue unless the mapped list equals the one shown; true when it changed. */
-function commitCatalog({ summaries, games }: MappedCatalog): boolean {
-  if (JSON.stringify(games) === JSON.stringify(catalogGames)) return false;
-  replaceContent(catalogGames, games);
-  replaceContent(featuredSlugs, featuredOrder(summaries));
-  replaceContent(
-    catalogGenres,
-    [...new Set(games.flatMap((game) => game.genres))].sort(genreOrder.compare),
-  );
-  return true;
-}
+export function createCatalog(): Catalog {
+  let current = emptySnapshot;
+  const listeners = new Set<() => void>();
 
-/** Maps and applies a server list; true when the catalogue changed. Throws, changing nothing, when a record cannot be mapped. */
-export function applyCatalog(list: readonly GameSummary[]): boolean {
-  return commitCatalog(mapCatalog(list));
-}
-
-/** Fills the catalogue from the cache or the compiled-in list, synchronously. */
-export function loadCachedCatalog(): void {
-  try {
-    const cached = localStorage.getItem(catalogCacheKey);
-    applyCatalog(cached ? (JSON.parse(cached) as GameSummary[]) : placeholderCatalog);
-  } catch {
-    try {
-      localStorage.removeItem(catalogCacheKey);
-    } catch {
-      // Storage unavailable: nothing cached to remove.
-    }
-    applyCatalog(placeholderCatalog);
+  /** Replaces the catalogue unless the mapped list equals the one shown; true when it changed. */
+  function commit({ summaries, games }: MappedCatalog, fromServer: boolean): boolean {
+    if (JSON.stringify(games) === JSON.stringify(current.games)) return false;
+    current = {
+      games,
+      featuredSlugs: featuredOrder(summaries),
+      genres: [...new Set(games.flatMap((game) => game.genres))].sort(genreOrder.compare),
+      fromServer,
+    };
+    for (const listener of [...listeners]) listener();
+    return true;
   }
-}
 
-/**
- * Asks the native side for the catalogue; true when it changed. The answer is cached only once
- * it has mapped, so a bad answer never replaces the last good cache. On failure the catalogue
- * stays as it was.
- */
-export async function refreshCatalog(): Promise<boolean> {
-  if (!isInShell()) return false;
-  try {
-    const answer = await invoke<unknown>('list_games');
-    const mapped = mapCatalog(answer);
-    localStorage.setItem(catalogCacheKey, JSON.stringify(answer));
-    return commitCatalog(mapped);
-  } catch (failure) {
-    console.warn('Catalogue en ligne indisponible :', failure);
-    return false;
-  }
+  const catalog: Catalog = {
+    snapshot: () => current,
+    subscribe(listener) {
+      listeners.add(listener);
+      return () => listeners.delete(listener);
+    },
+    apply: (list, fromServer = true) => commit(mapCatalog(list), fromServer),
+    loadCached() {
+      try {
+        const cached = localStorage.getItem(catalogCacheKey);
+        if (cached) catalog.apply(JSON.parse(cached) as GameSummary[]);
+        else catalog.apply(placeholderCatalog, false);
+      } catch {
+        try {
+          localStorage.removeItem(catalogCacheKey);
+        } catch {
+          // Storage unavailable: nothing cached to remove.
+        }
+        catalog.apply(placeholderCatalog, false);
+      }
+    },
+    /**
+     * The answer is cached only once it has mapped, so a bad answer never replaces the last
+     * good cache. On failure the catalogue stays as it was.
+     */
+    async refresh() {
+      if (!isInShell()) return false;
+      try {
+        const answer: unknown = await invoke('list_games');
+        const mapped = mapCatalog(answer);
+        localStorage.setItem(catalogCacheKey, JSON.stringify(answer));
+        return commit(mapped, true);
+      } catch (failure) {
+        console.warn('Catalogue en ligne indisponible :', failure);
+        return false;
+      }
+    },
+  };
+  return catalog;
 }

@@ -1,0 +1,7 @@
+// Placeholder until the view is built: its route shows its heading only.
+import { useTranslation } from 'react-i18next';
+
+export function CatalogView() {
+  const { t } = useTranslation();
+  return <h1 className="sr-only">{t('nav.catalog')}</h1>;
+}
