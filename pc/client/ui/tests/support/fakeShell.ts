@@ -1,15 +1,22 @@
 // Gives unit tests the same fake shell that the browser test injects into the page.
 import fakeShellSource from './fake-shell.js?raw';
 
+export type Reply = { result: unknown } | { error: unknown };
+/** One reply for every call, or successive replies, the last one repeating. */
+export type Answers = Record<string, Reply | Reply[]>;
+export type EmitTarget = { kind: string; label?: string };
+
 export interface FakeShell {
   calls: { cmd: string; args: Record<string, unknown> }[];
-  emit(event: string, payload: unknown): void;
+  answer(cmd: string, reply: Reply | Reply[]): void;
+  hold(cmd: string): void;
+  release(cmd: string, reply?: Reply, keepHolding?: boolean): void;
+  heldCount(cmd: string): number;
+  emit(event: string, payload: unknown, target?: EmitTarget): void;
   subscriptions(): { event: string; target: unknown; handler: number }[];
   callbackCount(): number;
   uninstall(): void;
 }
-
-export type Answers = Record<string, { result: unknown } | { error: unknown }>;
 
 const install = new Function(`${fakeShellSource}\nreturn installFakeShell;`)() as (
   win: Window,
@@ -19,3 +26,11 @@ const install = new Function(`${fakeShellSource}\nreturn installFakeShell;`)() a
 export function installFakeShell(answers: Answers = {}): FakeShell {
   return install(window, answers);
 }
+
+/** Lets every answer already due arrive (answers come on zero-delay timers). */
+export async function settle(rounds = 5): Promise<void> {
+  for (let round = 0; round < rounds; round++) await new Promise((resolve) => setTimeout(resolve, 0));
+}
+
+/** The names of the calls made, in order. */
+export const commandNames = (shell: FakeShell) => shell.calls.map((call) => call.cmd);

@@ -1,0 +1,127 @@
+// A store over a small catalogue, the fake shell and hand-driven timers, for unit tests of the
+// store and of every view.
+import { createCatalog, type Catalog } from '../../src/catalog/catalog';
+import type { GameSummary } from '../../src/catalog/gameSummary';
+import { createStore, type Store, type StoreValue, type Timers } from '../../src/store/createStore';
+import { storeStateKey } from '../../src/store/persistence';
+import type { StoreState } from '../../src/store/types';
+import { installFakeShell, type Answers, type FakeShell } from './fakeShell';
+import { summary } from './summary';
+
+/** Timers that run only when the test advances them. */
+export interface ManualTimers extends Timers {
+  /** Moves the clock on by `ms`, running every timer that falls due, in order. */
+  advance(ms: number): void;
+}
+
+export function manualTimers(start = 1_700_000_000_000): ManualTimers {
+  let now = start;
+  let nextId = 1;
+  const due = new Map<number, { at: number; run: () => void; every?: number }>();
+  const timers: ManualTimers = {
+    now: () => now,
+    setTimeout(run, ms) {
+      const id = nextId++;
+      due.set(id, { at: now + ms, run });
+      return id;
+    },
+    setInterval(run, ms) {
+      const id = nextId++;
+      due.set(id, { at: now + ms, run, every: ms });
+      return id;
+    },
+    clearInterval: (id) => due.delete(id as number),
+    advance(ms) {
+      const end = now + ms;
+      for (;;) {
+        const next = [...due.entries()].filter(([, timer]) => timer.at <= end).sort((a, b) => a[1].at - b[1].at || a[0] - b[0])[0];
+        if (!next) break;
+        const [id, timer] = next;
+        now = timer.at;
+        if (timer.every) timer.at += timer.every;
+        else due.delete(id);
+        timer.run();
+      }
+      now = end;
+    },
+  };
+  return timers;
+}
+
+const download = (slug: string, size: number) => ({
+  url: `https://cdn.example/${slug}.zip`,
+  size,
+  sha256: 'ab12',
+  installed_size: size * 2,
+  launch: `${slug}.exe`,
+  mirrors: [],
+});
+
+/** Two downloadable games and two that the page simulates (sizes 3000 and 100 MB). */
+export const testGames: GameSummary[] = [
+  summary({ slug: 'zebu-run', title: 'Zebu Run', download: download('zebu-run', 1_200_000_000), version: '1.2.0' }),
+  summary({ slug: 'baobab', title: 'Baobab', download: download('baobab', 500_000_000), version: '2.0.0' }),
+  summary({ slug: 'vanilla-farm', title: 'Vanilla Farm', size: 3_000_000_000 }),
+  summary({ slug: 'lemur-jump', title: 'Lemur Jump', size: 100_000_000, demo: true }),
+];
+
+export function testCatalog(games: GameSummary[] = testGames, fromServer = true): Catalog {
+  const catalog = createCatalog();
+  catalog.apply(games, fromServer);
+  return catalog;
+}
+
+export interface TestStoreOptions {
+  /** Fake-shell answers; null runs the store outside the shell. */
+  answers?: Answers | null;
+  saved?: Partial<StoreState> | string;
+  catalog?: Catalog;
+  random?: () => number;
+  /** Commands whose answers are held from the start, until the test releases them. */
+  hold?: string[];
+}
+
+export interface TestStore {
+  store: Store;
+  shell: FakeShell | undefined;
+  timers: ManualTimers;
+  catalog: Catalog;
+  value(): StoreValue;
+  /** Stops the store only. */
+  stopStore(): void;
+  /** Stops the store and removes the fake shell. */
+  stop(): void;
+}
+
+/** The answers a quiet start needs: nothing installed, nobody signed in. */
+export const quietStart: Answers = {
+  installed_games: { result: [] },
+  account_me: { result: null },
+};
+
+/** Saves `saved`, builds a store and starts it, as the page's first render does. */
+export function startTestStore({ answers = quietStart, saved, catalog = testCatalog(), random = () => 0.5, hold = [] }: TestStoreOptions = {}): TestStore {
+  localStorage.clear();
+  if (saved !== undefined) {
+    localStorage.setItem(storeStateKey, typeof saved === 'string' ? saved : JSON.stringify(saved));
+  }
+  const shell = answers ? installFakeShell(answers) : undefined;
+  for (const cmd of hold) shell?.hold(cmd);
+  const timers = manualTimers();
+  const store = createStore({ catalog, timers, random, viewTransition: (change) => change() });
+  const stopStore = store.start();
+  return {
+    store,
+    shell,
+    timers,
+    catalog,
+    value: () => store.getSnapshot(),
+    stopStore: stopStore,
+    stop() {
+      stopStore();
+      shell?.uninstall();
+    },
+  };
+}
+
+export const savedState = (): unknown => JSON.parse(localStorage.getItem(storeStateKey) ?? 'null');
