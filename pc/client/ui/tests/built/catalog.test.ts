@@ -11,57 +11,48 @@ const serverList = [
   summary({ slug: 'vanilla-farm', featured_rank: 1 }),
 ];
 
-declare global {
-  interface Window {
-    catalogUpdates: number;
-  }
-}
-
-/** Counts "catalog-updated" from the next load on, then reloads the page. */
-async function reloadCountingUpdates(page: Page): Promise<void> {
-  await page.context().addInitScript(() => {
-    window.catalogUpdates = 0;
-    window.addEventListener('catalog-updated', () => window.catalogUpdates++);
-  });
-  await page.reload();
-}
+const store = { installed_games: { result: [] }, account_me: { result: null } };
 
 const cached = (page: Page) => page.evaluate((key) => localStorage.getItem(key), cacheKey);
-const listGamesCalls = (page: Page) =>
-  page.evaluate(() => window.__fakeShell.calls.filter((call) => call.cmd === 'list_games').length);
+const callCount = (page: Page, cmd: string) =>
+  page.evaluate((name) => window.__fakeShell.calls.filter((call) => call.cmd === name).length, cmd);
 
 describe('catalogue at start-up', () => {
   it('replaces the shown list with the answer of list_games and caches it', async () => {
-    const { context, page, blocked, errors } = await built.open({
-      list_games: { result: serverList },
-    });
+    const answers = { ...store, list_games: { result: serverList } };
+    const { context, page, blocked, errors } = await built.open(answers);
     await expect.poll(() => cached(page)).toBe(JSON.stringify(serverList));
-
-    // A start from a cached empty list: the answer replaces it, and the page hears of it once.
-    await page.evaluate((key) => localStorage.setItem(key, '[]'), cacheKey);
-    await reloadCountingUpdates(page);
-    await expect.poll(() => page.evaluate(() => window.catalogUpdates)).toBe(1);
-    expect(await cached(page)).toBe(JSON.stringify(serverList));
-    expect(await listGamesCalls(page)).toBe(1);
-    expect(blocked).toEqual([]);
-    expect(errors).toEqual([]);
     await context.close();
+
+    // A start from a cached empty list: the answer, arriving after the store started, replaces
+    // it, and the store hears of it once, asking again which games are installed.
+    const again = await built.open(answers, { hold: ['list_games'] });
+    await again.page.evaluate((key) => localStorage.setItem(key, '[]'), cacheKey);
+    await again.page.reload();
+    await expect.poll(() => callCount(again.page, 'installed_games')).toBe(1);
+    await again.page.evaluate(() => window.__fakeShell.release('list_games'));
+    await expect.poll(() => callCount(again.page, 'installed_games')).toBe(2);
+    expect(await cached(again.page)).toBe(JSON.stringify(serverList));
+    expect(await callCount(again.page, 'list_games')).toBe(1);
+    expect([...blocked, ...again.blocked]).toEqual([]);
+    expect([...errors, ...again.errors]).toEqual([]);
+    await again.context.close();
   });
 
   it.each([
     ['a rejection', { error: 'api_unreachable' }, 'api_unreachable'],
     ['an answer that does not map', { result: [summary({ updated: 'bientôt' })] }, 'RangeError'],
   ])('keeps the cached list on %s', async (_, answer, reason) => {
-    const { context, page, errors } = await built.open({ list_games: answer });
+    const { context, page, errors } = await built.open({ ...store, list_games: answer });
     await page.evaluate(
       ({ key, list }) => localStorage.setItem(key, list),
       { key: cacheKey, list: JSON.stringify(serverList) },
     );
 
     const warning = page.waitForEvent('console', (message) => message.type() === 'warning');
-    await reloadCountingUpdates(page);
+    await page.reload();
     expect((await warning).text()).toMatch(new RegExp(`^Catalogue en ligne indisponible : .*${reason}`));
-    expect(await page.evaluate(() => window.catalogUpdates)).toBe(0);
+    expect(await callCount(page, 'installed_games')).toBe(1);
     expect(await cached(page)).toBe(JSON.stringify(serverList));
     expect(errors).toEqual([]);
     await context.close();

@@ -67,7 +67,7 @@ export async function openPage(
   browser: Browser,
   origin: string,
   shell: Answers | null,
-  options: { reducedMotion?: 'reduce' | 'no-preference' } = {},
+  options: { reducedMotion?: 'reduce' | 'no-preference'; hold?: string[] } = {},
 ): Promise<OpenedPage> {
   const context = await browser.newContext({
     viewport: { width: 1440, height: 900 },
@@ -82,7 +82,8 @@ export async function openPage(
   });
   if (shell) {
     await context.addInitScript({
-      content: `${fakeShellSource}\ninstallFakeShell(window, ${JSON.stringify(shell)});`,
+      content: `${fakeShellSource}\nconst shell = installFakeShell(window, ${JSON.stringify(shell)});
+        for (const cmd of ${JSON.stringify(options.hold ?? [])}) shell.hold(cmd);`,
     });
   }
   const page = await context.newPage();

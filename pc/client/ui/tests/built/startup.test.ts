@@ -1,3 +1,5 @@
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import { builtPage } from './harness';
 
@@ -9,9 +11,11 @@ const rgb = (hex: string) => {
 };
 
 describe('page start-up', () => {
-  it('shows its frame in the theme colours and asks the shell for the API base', async () => {
+  it('shows its frame in the theme colours and starts the store without asking for the API base', async () => {
     const { context, page, blocked, errors } = await built.open({
-      api_base: { result: 'http://127.0.0.1:1' },
+      installed_games: { result: [] },
+      account_me: { result: null },
+      list_games: { error: 'api_unreachable' },
     });
     await page.locator('#root header').waitFor();
 
@@ -51,11 +55,29 @@ describe('page start-up', () => {
       frameHeight: 900,
     });
 
-    await expect
-      .poll(() => page.evaluate(() => window.__fakeShell.calls.map((call) => call.cmd)))
-      .toContain('api_base');
+    const commands = () =>
+      page.evaluate(() => window.__fakeShell.calls.map((call) => call.cmd).filter((cmd) => !cmd.startsWith('plugin:')));
+    await expect.poll(async () => (await commands()).sort()).toEqual(['account_me', 'installed_games', 'list_games']);
+    expect(
+      await page.evaluate(() => window.__fakeShell.subscriptions().map((sub) => sub.event).sort()),
+    ).toEqual(['game-exited', 'game-progress']);
     expect(blocked).toEqual([]);
     expect(errors).toEqual([]);
+    await context.close();
+  });
+
+  it('puts every theme token on the root element, used by a class or not', async () => {
+    const css = readFileSync(join(__dirname, '..', '..', 'src', 'styles', 'index.css'), 'utf8');
+    const theme = css.slice(css.indexOf('@theme'), css.indexOf('}', css.indexOf('@theme')));
+    const tokens = [...theme.matchAll(/(--[\w-]+):\s*([^;]+);/g)].map(([, name, value]) => [name!, value!.trim()] as const);
+    expect(tokens.length).toBeGreaterThan(0);
+    const { context, page } = await built.open(null);
+    await page.locator('#root header').waitFor();
+    const onRoot = await page.evaluate(
+      (names) => names.map((name) => getComputedStyle(document.documentElement).getPropertyValue(name).trim()),
+      tokens.map(([name]) => name),
+    );
+    expect(onRoot.map((value) => value.replaceAll('"', "'"))).toEqual(tokens.map(([, value]) => value.replaceAll('"', "'")));
     await context.close();
   });
 

@@ -65,7 +65,7 @@ export const testGames: GameSummary[] = [
   summary({ slug: 'lemur-jump', title: 'Lemur Jump', size: 100_000_000, demo: true }),
 ];
 
-export function testCatalog(games: GameSummary[] = testGames, fromServer = true): Catalog {
+export function testCatalog(games: readonly GameSummary[] = testGames, fromServer = true): Catalog {
   const catalog = createCatalog();
   catalog.apply(games, fromServer);
   return catalog;

@@ -1,0 +1,61 @@
+import { act, cleanup, render, screen } from '@testing-library/react';
+import { afterEach, describe, expect, it } from 'vitest';
+import { startTestStore, type TestStore } from '../../tests/support/store';
+import { StoreProvider, useGameState, useStore } from '../store/StoreProvider';
+import { MainArea } from './MainArea';
+
+let running: TestStore;
+afterEach(() => {
+  cleanup();
+  running?.stop();
+});
+
+function Status({ slug }: { slug: string }) {
+  return <output>{useGameState(slug).kind}</output>;
+}
+
+const mount = () => {
+  running = startTestStore({
+    answers: null,
+    saved: {
+      owned: ['baobab', 'zebu-run', 'lemur-jump'],
+      installed: { 'lemur-jump': { playtimeMin: 0, lastPlayed: null } },
+      downloads: [{ slug: 'zebu-run', doneMb: 0, paused: true, speed: 0 }],
+    },
+  });
+  return render(
+    <StoreProvider store={running.store}>
+      <MainArea />
+      {['lemur-jump', 'zebu-run', 'baobab', 'vanilla-farm'].map((slug) => (
+        <Status key={slug} slug={slug} />
+      ))}
+    </StoreProvider>,
+  );
+};
+
+describe('the store in components', () => {
+  it('throws outside its provider', () => {
+    function Reader() {
+      useStore();
+      return null;
+    }
+    expect(() => render(<Reader />)).toThrow('useStore hors de StoreProvider');
+  });
+
+  it('gives each game its status, first rule first', () => {
+    mount();
+    expect(screen.getAllByRole('status').map((node) => node.textContent)).toEqual(['installed', 'downloading', 'owned', 'store']);
+  });
+
+  it('shows the view of the route, and a game page only with a slug', () => {
+    mount();
+    expect(screen.getByRole('heading').textContent).toBe('Accueil');
+    act(() => running.value().go({ view: 'wishlist' }));
+    expect(screen.getByRole('heading').textContent).toBe('Liste de souhaits');
+    act(() => running.value().go({ view: 'game', slug: 'baobab' }));
+    expect(screen.getByRole('heading').textContent).toBe('baobab');
+    act(() => running.value().go({ view: 'game' }));
+    expect(screen.queryByRole('heading')).toBeNull();
+    expect(screen.getByRole('main')).toBe(running.value().scrollRef.current);
+  });
+});
