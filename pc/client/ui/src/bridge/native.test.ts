@@ -121,3 +121,30 @@ describe('getApiBase', () => {
     await expect(getApiBase()).resolves.toBe('https://api.zumistore.mg');
   });
 });
+
+describe('the command map', () => {
+  it('refuses wrong names and arguments at compile time', () => {
+    const unchecked = () => {
+      // @ts-expect-error: no such command
+      void invoke('list_game');
+      // @ts-expect-error: a slug is required
+      void invoke('pause_game');
+      // @ts-expect-error: the slug is a text
+      void invoke('pause_game', { slug: 3 });
+      // @ts-expect-error: camelCase on the page's side
+      void invoke('account_register', { email: '', password: '', display_name: '' });
+    };
+    expect(unchecked).toBeTypeOf('function');
+  });
+});
+
+describe('window commands outside the shell', () => {
+  it.each([minimizeWindow, toggleMaximizeWindow, closeWindow, isWindowMaximized, () => onWindowResized(() => {})])(
+    'reject instead of throwing (%#)',
+    async (command) => {
+      let promise: Promise<unknown> | undefined;
+      expect(() => (promise = command())).not.toThrow();
+      await expect(promise).rejects.toBeInstanceOf(Error);
+    },
+  );
+});
