@@ -215,6 +215,18 @@ export function createStore({
     });
   }
 
+  /** Sends the command for a downloadable game; true, after a toast, when it was refused. */
+  async function nativeStepFailed(slug: string, cmd: 'cancel_game' | 'uninstall_game' | 'launch_game') {
+    if (!downloadable(slug)) return false;
+    try {
+      await invoke(cmd, { slug });
+      return false;
+    } catch (failure) {
+      toastFailure(failure);
+      return true;
+    }
+  }
+
   const actions: StoreActions = {
     toast,
 
@@ -295,13 +307,7 @@ export function createStore({
     },
 
     async cancel(slug) {
-      if (downloadable(slug)) {
-        try {
-          await invoke('cancel_game', { slug });
-        } catch (failure) {
-          return toastFailure(failure);
-        }
-      }
+      if (await nativeStepFailed(slug, 'cancel_game')) return;
       changeDownload(slug, () => null);
     },
 
@@ -313,13 +319,7 @@ export function createStore({
     },
 
     async uninstall(slug) {
-      if (downloadable(slug)) {
-        try {
-          await invoke('uninstall_game', { slug });
-        } catch (failure) {
-          return toastFailure(failure);
-        }
-      }
+      if (await nativeStepFailed(slug, 'uninstall_game')) return;
       settle(slug);
       changeState((current) => {
         const { [slug]: _removed, ...installed } = current.installed;
@@ -330,13 +330,7 @@ export function createStore({
 
     async play(slug) {
       const simulated = !downloadable(slug);
-      if (!simulated) {
-        try {
-          await invoke('launch_game', { slug });
-        } catch (failure) {
-          return toastFailure(failure);
-        }
-      }
+      if (await nativeStepFailed(slug, 'launch_game')) return;
       changeState((current) => {
         const entry = installedEntry(current.installed, slug);
         if (!entry) return {};
