@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { catalogOf } from '../../tests/support/catalogGame';
+import type { StoreState } from '../store/types';
 import {
   continueGame,
   downloadRows,
@@ -8,7 +9,6 @@ import {
   libraryFilterLabelKey,
   libraryFilters,
   librarySubtitleCounts,
-  type InstalledRecords,
   type LibraryFilter,
 } from './library';
 
@@ -29,7 +29,7 @@ describe('gamesOf', () => {
 describe('library', () => {
   // Owned in the store's order, one owned slug missing from the catalogue; game-5 installed but not owned.
   const owned = gamesOf(catalog, ['game-3', 'gone', 'game-1', 'game-2']);
-  const installed: InstalledRecords = {
+  const installed: StoreState['installed'] = {
     'game-1': played(10, null),
     'game-2': played(0),
     'game-5': played(500),
@@ -87,7 +87,7 @@ describe('continueGame', () => {
     ['an installed game not owned', { 'game-5': played(900) }, 'all', undefined],
     ['hidden under "installed"', { 'game-1': played(30) }, 'installed', undefined],
     ['hidden under "notInstalled"', { 'game-1': played(30) }, 'notInstalled', undefined],
-  ])('%s', (_, installed: InstalledRecords, filter, slug) => {
+  ])('%s', (_, installed: StoreState['installed'], filter, slug) => {
     expect(continueGame(owned, installed, filter as LibraryFilter)?.game.slug).toBe(slug);
   });
 });

@@ -1,19 +1,10 @@
 // The library, wishlist and downloads views' selections over the user's lists. A slug whose game
 // the catalogue no longer holds is passed over: not shown and not counted (the store keeps it).
+import { installedEntry, type InstalledEntry, type StoreState } from '../store/types';
 import type { CatalogGame } from './catalogGame';
 
 type Slugged = Pick<CatalogGame, 'slug'>;
-
-/** What the library reads of an installed entry. */
-export interface PlayRecord {
-  playtimeMin: number;
-  lastPlayed: string | null;
-}
-export type InstalledRecords = Record<string, PlayRecord>;
-
-function installedRecord(installed: InstalledRecords, slug: string): PlayRecord | undefined {
-  return Object.hasOwn(installed, slug) ? installed[slug] : undefined;
-}
+type InstalledEntries = StoreState['installed'];
 
 function gameOf<Game extends Slugged>(games: readonly Game[], slug: string): Game | undefined {
   return games.find((game) => game.slug === slug);
@@ -34,25 +25,25 @@ export function libraryFilterLabelKey(filter: LibraryFilter): `library.filters.$
 /** The owned games the filter keeps, in the owned order. */
 export function filterLibrary<Game extends Slugged>(
   ownedGames: readonly Game[],
-  installed: InstalledRecords,
+  installed: InstalledEntries,
   filter: LibraryFilter,
 ): Game[] {
   if (filter === 'all') return [...ownedGames];
   const keepInstalled = filter === 'installed';
-  return ownedGames.filter((game) => (installedRecord(installed, game.slug) !== undefined) === keepInstalled);
+  return ownedGames.filter((game) => (installedEntry(installed, game.slug) !== undefined) === keepInstalled);
 }
 
 /** The subtitle's counts: owned games in the catalogue, and every installed entry, owned or not. */
 export function librarySubtitleCounts(
   ownedGames: readonly Slugged[],
-  installed: InstalledRecords,
+  installed: InstalledEntries,
 ): { owned: number; installed: number } {
   return { owned: ownedGames.length, installed: Object.keys(installed).length };
 }
 
 export interface ContinueChoice<Game> {
   game: Game;
-  entry: PlayRecord;
+  entry: InstalledEntry;
 }
 
 /**
@@ -61,13 +52,13 @@ export interface ContinueChoice<Game> {
  */
 export function continueGame<Game extends Slugged>(
   ownedGames: readonly Game[],
-  installed: InstalledRecords,
+  installed: InstalledEntries,
   filter: LibraryFilter,
 ): ContinueChoice<Game> | undefined {
   if (filter !== 'all') return undefined;
   let best: ContinueChoice<Game> | undefined;
   for (const game of ownedGames) {
-    const entry = installedRecord(installed, game.slug);
+    const entry = installedEntry(installed, game.slug);
     if (!entry?.lastPlayed) continue;
     if (!best || entry.playtimeMin > best.entry.playtimeMin) best = { game, entry };
   }

@@ -1,14 +1,11 @@
 // The figures and texts of a download, as the downloads view and the download bar show them.
 import { i18n } from '../i18n/setup';
 import { formatRemaining } from './durations';
+import type { DownloadEntry } from '../store/types';
 import { downloadPercent, downloadTotalMb, formatSize, type DownloadAmounts, type GameSize } from './format';
 
 /** What these texts read of a download entry. */
-export interface DownloadActivity extends DownloadAmounts {
-  paused: boolean;
-  /** Megabytes per second. */
-  speed: number;
-}
+export type DownloadActivity = Pick<DownloadEntry, 'doneMb' | 'totalMb' | 'paused' | 'speed'>;
 
 const speedFormat = new Intl.NumberFormat('fr-FR', { maximumFractionDigits: 1 });
 

@@ -1,23 +1,19 @@
 import { describe, expect, it } from 'vitest';
 import { catalogGame, testDownload } from '../../tests/support/catalogGame';
 import { i18n } from '../i18n/setup';
-import {
-  gameActionState,
-  type ActionDownload,
-  type ActionStatus,
-  type GameActionContext,
-} from './gameAction';
+import type { DownloadEntry, GameStatus } from '../store/types';
+import { gameActionState, type GameActionContext } from './gameAction';
 
 const paying = catalogGame({ priceMga: 25000, sizeMb: 1000, download: testDownload });
 const free = catalogGame({ priceMga: 0, sizeMb: 1000, download: testDownload });
 const demo = catalogGame({ priceMga: 25000, sizeMb: 1000 });
 
-const downloading = (fields: Partial<ActionDownload>): ActionStatus => ({
+const downloading = (fields: Partial<DownloadEntry>): GameStatus => ({
   kind: 'downloading',
-  download: { doneMb: 0, paused: false, ...fields },
+  download: { slug: 'zebu-run', doneMb: 0, paused: false, speed: 0, ...fields },
 });
 
-function state(status: ActionStatus, overrides: Partial<GameActionContext> = {}) {
+function state(status: GameStatus, overrides: Partial<GameActionContext> = {}) {
   const chosen = gameActionState({ status, game: paying, isFirstDownload: false, user: null, ...overrides });
   return { ...chosen, text: i18n.t(chosen.labelKey, chosen.params) };
 }
@@ -90,7 +86,6 @@ describe('gameActionState', () => {
       { user: { balance_mga: 10000 } },
       [paid, 'cart', 'paySoon', 'accent', false],
     ],
-    ['in store, no balance known', { kind: 'store' }, { user: {} }, [paid, 'cart', 'paySoon', 'accent', false]],
     [
       'in store, balance equal to the price',
       { kind: 'store' },
@@ -98,7 +93,7 @@ describe('gameActionState', () => {
       [paid, 'cart', 'get', 'accent', false],
     ],
   ] as const)('%s', (_, status, overrides, [text, icon, action, look, pulsing]) => {
-    expect(state(status as ActionStatus, overrides as Partial<GameActionContext>)).toMatchObject({
+    expect(state(status as GameStatus, overrides as Partial<GameActionContext>)).toMatchObject({
       text,
       icon,
       action,

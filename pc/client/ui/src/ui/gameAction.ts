@@ -3,30 +3,16 @@
 import type { CatalogGame } from '../catalog/catalogGame';
 import { wholeDownloadPercent } from '../lib/downloadTexts';
 import { formatPrice, formatSize } from '../lib/format';
+import type { DownloadEntry, GameStatus, User } from '../store/types';
 import type { IconName } from './icons';
 
-/** What the button reads of a download entry. */
-export interface ActionDownload {
-  doneMb: number;
-  totalMb?: number | undefined;
-  paused: boolean;
-  phase?: string | undefined;
-}
-
-/** The game's state, first match: installed, downloading, owned, in store. */
-export type ActionStatus =
-  | { kind: 'installed' }
-  | { kind: 'downloading'; download: ActionDownload }
-  | { kind: 'owned' }
-  | { kind: 'store' };
-
 export interface GameActionContext {
-  status: ActionStatus;
+  status: GameStatus;
   game: Pick<CatalogGame, 'priceMga' | 'sizeMb' | 'download'>;
   /** The game's entry is the first of the store's download list. */
   isFirstDownload: boolean;
   /** The signed-in user, or null. */
-  user: { balance_mga?: number | null } | null;
+  user: Pick<User, 'balance_mga'> | null;
 }
 
 export type GameActionLabelKey =
@@ -64,7 +50,7 @@ export interface GameActionState {
 }
 
 function downloadingState(
-  download: ActionDownload,
+  download: DownloadEntry,
   sizeMb: number,
   isFirstDownload: boolean,
 ): GameActionState {
@@ -96,7 +82,7 @@ function storeState({ game, user }: GameActionContext): GameActionState {
   if (game.priceMga === 0) {
     return { labelKey: 'action.get', icon: 'download', pulsing: false, look: 'positive', action: 'get' };
   }
-  const balanceTooLow = user !== null && (user.balance_mga ?? 0) < game.priceMga;
+  const balanceTooLow = user !== null && user.balance_mga < game.priceMga;
   return {
     labelKey: 'action.buy',
     params: { price: formatPrice(game.priceMga) },

@@ -2,7 +2,7 @@
 import { discountPercent, type PricedGame } from '../catalog/price';
 import { wholeDownloadPercent } from '../lib/downloadTexts';
 import type { CatalogGame } from '../catalog/catalogGame';
-import type { ActionStatus } from './gameAction';
+import type { GameStatus } from '../store/types';
 
 /** On a card's picture: a state badge, the discount, or the download's bar (whole percent). */
 export type CardBadge =
@@ -12,7 +12,7 @@ export type CardBadge =
   | { kind: 'progress'; percent: number };
 
 export function cardBadge(
-  status: ActionStatus,
+  status: GameStatus,
   game: PricedGame & Pick<CatalogGame, 'sizeMb'>,
 ): CardBadge | undefined {
   switch (status.kind) {
@@ -38,7 +38,7 @@ export type StateLabel =
       tone: 'positive' | 'accent' | 'muted';
     };
 
-export function stateLabel(kind: ActionStatus['kind']): StateLabel {
+export function stateLabel(kind: GameStatus['kind']): StateLabel {
   switch (kind) {
     case 'store':
       return { kind: 'price' };
