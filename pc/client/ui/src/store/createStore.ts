@@ -361,7 +361,7 @@ export function createStore({
     go(route) {
       viewTransition(() => {
         update((current) => ({ history: pushed(current.history, current.route), route }));
-        if (scrollRef.current) scrollRef.current.scrollTop = 0;
+        scrollRef.current?.scrollTo({ top: 0, behavior: 'instant' });
       });
     },
 
