@@ -12,7 +12,15 @@ import { loadStoreState, saveStoreState } from './persistence';
 import { applyExited, applyProgress } from './progress';
 import { simulationTick, simulationTickMs } from './simulation';
 import { applyInstalledGames, applyLibrary, applyWishlist } from './sync';
-import { installedEntry, type AuthMode, type DownloadEntry, type Route, type StoreData, type StoreState, type ToastTone } from './types';
+import {
+  installedEntry,
+  type AuthMode,
+  type DownloadEntry,
+  type Route,
+  type StoreData,
+  type StoreState,
+  type ToastTone,
+} from './types';
 
 export const toastLifetimeMs = 3500;
 
@@ -115,9 +123,9 @@ export function createStore({
     const previous = data;
     const next = { ...previous, ...change(previous) };
     if (next.installed !== previous.installed) {
-      for (const slug of Object.keys(next.installed)) {
-        if (!installedEntry(previous.installed, slug)) next.toasts = [...next.toasts, newToast(t('toast.installed', { title: title(slug) }), 'success')];
-      }
+      const added = Object.keys(next.installed).filter((slug) => !installedEntry(previous.installed, slug));
+      const installedToasts = added.map((slug) => newToast(t('toast.installed', { title: title(slug) }), 'success'));
+      if (added.length > 0) next.toasts = [...next.toasts, ...installedToasts];
     }
     data = next;
     if (persistedKeys.some((key) => next[key] !== previous[key])) saveStoreState(storage, next);
@@ -129,7 +137,8 @@ export function createStore({
 
   function newToast(text: string, tone: ToastTone) {
     const id = timers.now() + random();
-    timers.setTimeout(() => update((current) => ({ toasts: current.toasts.filter((toast) => toast.id !== id) })), toastLifetimeMs);
+    const remove = () => update((current) => ({ toasts: current.toasts.filter((toast) => toast.id !== id) }));
+    timers.setTimeout(remove, toastLifetimeMs);
     return { id, text, tone };
   }
 
@@ -167,7 +176,11 @@ export function createStore({
   }
 
   /** Sends a session's request; its answer or failure counts only while that session lasts. */
-  async function forSession<T>(request: Promise<T>, onAnswer: (answer: T) => void, onFailure: (failure: unknown) => void) {
+  async function forSession<T>(
+    request: Promise<T>,
+    onAnswer: (answer: T) => void,
+    onFailure: (failure: unknown) => void,
+  ) {
     const asked = session;
     try {
       const answer = await request;
@@ -178,7 +191,11 @@ export function createStore({
   }
 
   const syncLibrary = () =>
-    forSession(invoke('account_library'), (answer) => changeState((current) => applyLibrary(current, shown, answer)), toastUnlessOffline);
+    forSession(
+      invoke('account_library'),
+      (answer) => changeState((current) => applyLibrary(current, shown, answer)),
+      toastUnlessOffline,
+    );
 
   const syncWishlist = (withLocal: boolean) =>
     forSession(
