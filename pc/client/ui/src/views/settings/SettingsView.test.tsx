@@ -140,7 +140,7 @@ describe('download limit', () => {
     ['  2,25  ', 2_250_000, '2,25'],
     ['01', 1_000_000, '1'],
     ['0,29', 290_000, '0,29'],
-    ['9007199254,74', 9_007_199_254_740_000, '9007199254,74'],
+    ['9007199254,05', 9_007_199_254_050_000, '9007199254,05'],
   ])('the custom text %j sends %d and then reads %j', async (text, bytes, after) => {
     const { fake } = await open({ download_limit: { result: 5_000_000 } });
     fireEvent.change(limitSelect(), { target: { value: 'custom' } });

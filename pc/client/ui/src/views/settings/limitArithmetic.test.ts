@@ -11,6 +11,9 @@ describe('custom limit text to bytes per second', () => {
     ['0,01', 10_000],
     ['0.7', 700_000],
     ['9007199254,74', 9_007_199_254_740_000], // the largest multiple of 10,000 below 2^53
+    // A product of floats gives 9007199254030001 and 9007199254049999 here.
+    ['9007199254,03', 9_007_199_254_030_000],
+    ['9007199254.05', 9_007_199_254_050_000],
   ])('%j sends %d', (text, bytes) => {
     expect(customLimitBytes(text)).toBe(bytes);
   });
