@@ -5,4 +5,4 @@ import { button, field } from '../../ui/patterns';
 export const settingsButton = `inline-flex h-10 shrink-0 items-center gap-2 rounded-lg px-4 text-sm font-semibold disabled:opacity-50 ${button.quiet}`;
 
 /** Lists and text fields of the view. */
-export const settingsField = field.settings;
+export const settingsField = `${field.settings} [color-scheme:dark]`;
