@@ -7,6 +7,7 @@ import { DownloadsView } from '../views/downloads/DownloadsView';
 import { GamePage } from '../views/game/GamePage';
 import { HomeView } from '../views/home/HomeView';
 import { LibraryView } from '../views/library/LibraryView';
+import { SettingsView } from '../views/settings/SettingsView';
 import { WishlistView } from '../views/wishlist/WishlistView';
 
 const views: Record<View, (route: Route) => ReactNode> = {
@@ -15,7 +16,7 @@ const views: Record<View, (route: Route) => ReactNode> = {
   library: () => <LibraryView key="library" />,
   downloads: () => <DownloadsView key="downloads" />,
   wishlist: () => <WishlistView key="wishlist" />,
-  settings: () => null,
+  settings: () => <SettingsView key="settings" />,
   game: ({ slug }) => (slug ? <GamePage key={`game:${slug}`} slug={slug} /> : null),
 };
 

@@ -1,7 +1,7 @@
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import '../../i18n/setup';
-import { installFakeShell, type Answers, type FakeShell } from '../../../tests/support/fakeShell';
+import { installFakeShell, settle, type Answers, type FakeShell } from '../../../tests/support/fakeShell';
 import { SettingsView } from './SettingsView';
 
 let shell: FakeShell | undefined;
@@ -10,17 +10,6 @@ afterEach(() => {
   shell?.uninstall();
   shell = undefined;
 });
-
-/** An answer that stays pending until the test releases or refuses it. */
-function held() {
-  let release!: (value: unknown) => void;
-  let refuse!: (code: unknown) => void;
-  const promise = new Promise((resolve, reject) => {
-    release = resolve;
-    refuse = reject;
-  });
-  return { answer: { result: promise }, release, refuse };
-}
 
 const reads = {
   installation_folder: { result: '/home/rova/Jeux' },
@@ -31,11 +20,10 @@ const settled: Answers = { ...reads, set_download_limit: { result: null }, set_c
 
 /** Shows the view inside the shell and waits for the three reads to be answered. */
 async function open(answers: Answers = {}) {
-  const scripted: Answers = { ...settled, ...answers };
-  shell = installFakeShell(scripted);
+  shell = installFakeShell({ ...settled, ...answers });
   const view = render(<SettingsView />);
-  await act(() => new Promise((resolve) => setTimeout(resolve, 0)));
-  return { scripted, view, fake: shell };
+  await act(() => settle());
+  return { view, fake: shell };
 }
 
 const limitSelect = () => screen.getByLabelText<HTMLSelectElement>('Limite de débit');
@@ -49,7 +37,7 @@ const sent = (fake: FakeShell, cmd: string) => fake.calls.filter((call) => call.
 async function typeCustom(text: string) {
   fireEvent.change(customField(), { target: { value: text } });
   fireEvent.click(applyButton());
-  await act(() => new Promise((resolve) => setTimeout(resolve, 0)));
+  await act(() => settle());
 }
 
 describe('opening', () => {
@@ -182,13 +170,13 @@ describe('download limit', () => {
   });
 
   it('applying the custom text 1 keeps "Personnalisée"; the next opening selects 1 Mo/s', async () => {
-    const { fake, view, scripted } = await open({ download_limit: { result: 1_500_000 } });
+    const { fake, view } = await open({ download_limit: { result: 1_500_000 } });
     await typeCustom('1');
     expect(sent(fake, 'set_download_limit')).toEqual([{ bytesPerSecond: 1_000_000 }]);
     expect(limitSelect().value).toBe('custom');
 
     view.unmount();
-    scripted.download_limit = { result: 1_000_000 };
+    fake.answer('download_limit', { result: 1_000_000 });
     render(<SettingsView />);
     await waitFor(() => expect(limitSelect().value).toBe('1'));
   });
@@ -212,14 +200,15 @@ describe('download limit', () => {
   });
 
   it('is busy while a write is under way', async () => {
-    const write = held();
-    const { fake } = await open({ download_limit: { result: 1_500_000 }, set_download_limit: write.answer });
+    const { fake } = await open({ download_limit: { result: 1_500_000 } });
+    fake.hold('set_download_limit');
     await typeCustom('2,5');
     expect(limitSelect().disabled).toBe(true);
     expect(customField().readOnly).toBe(true);
     expect(applyButton().disabled).toBe(true);
 
-    await act(async () => write.release(null));
+    fake.release('set_download_limit');
+    await act(() => settle());
     expect(limitSelect().disabled).toBe(false);
     expect(customField().readOnly).toBe(false);
     expect(sent(fake, 'set_download_limit')).toHaveLength(1);
@@ -228,13 +217,14 @@ describe('download limit', () => {
 
 describe('installation folder', () => {
   it('sends the picker title and shows the chosen folder', async () => {
-    const choice = held();
-    const { fake } = await open({ choose_installation_folder: choice.answer });
+    const { fake } = await open();
+    fake.hold('choose_installation_folder');
     fireEvent.click(changeButton());
     expect(changeButton().disabled).toBe(true);
     expect(sent(fake, 'choose_installation_folder')).toEqual([{ title: "Choisir le dossier d'installation des jeux" }]);
 
-    await act(async () => choice.release('/mnt/jeux'));
+    fake.release('choose_installation_folder', { result: '/mnt/jeux' });
+    await act(() => settle());
     expect(screen.getByText('/mnt/jeux')).toBeTruthy();
     expect(changeButton().disabled).toBe(false);
   });
@@ -261,13 +251,14 @@ describe('installation folder', () => {
 
 describe('close to tray', () => {
   it('turns on through the native side, busy meanwhile', async () => {
-    const write = held();
-    const { fake } = await open({ set_close_to_tray: write.answer });
+    const { fake } = await open();
+    fake.hold('set_close_to_tray');
     fireEvent.click(traySwitch());
     expect(traySwitch().disabled).toBe(true);
     expect(sent(fake, 'set_close_to_tray')).toEqual([{ enabled: true }]);
 
-    await act(async () => write.release(null));
+    fake.release('set_close_to_tray');
+    await act(() => settle());
     expect(traySwitch().getAttribute('aria-checked')).toBe('true');
     expect(traySwitch().disabled).toBe(false);
   });

@@ -2,6 +2,7 @@
 // the busy flag of a command under way and the failure to show. Outside the shell nothing is
 // read, so the value stays unknown and the control stays disabled.
 import { useEffect, useState } from 'react';
+import type { AnswerOf } from '../../bridge/commands';
 import { invoke, isInShell } from '../../bridge/native';
 
 /** A failure to show: the failure value of the command, whatever it is. */
@@ -24,17 +25,20 @@ export interface NativeSetting<T> {
   setValue: (value: T) => void;
 }
 
+/** The commands that read a native setting. */
+type ReadCommand = 'installation_folder' | 'download_limit' | 'close_to_tray';
+
 /**
  * Reads `command` when the control is shown. An answer that `accepts` refuses counts as a
  * failure; a failure is kept as `readFailure` when given, else as its own code. Answers that
  * arrive after the control was left are dropped.
  */
-export function useNativeSetting<T>(
-  command: string,
-  accepts: (answer: unknown) => answer is T,
-  options: { readFailure?: string; onRead?: (value: T) => void } = {},
-): NativeSetting<T> {
-  const [value, setValue] = useState<T>();
+export function useNativeSetting<C extends ReadCommand>(
+  command: C,
+  accepts: (answer: unknown) => answer is AnswerOf<C>,
+  options: { readFailure?: string; onRead?: (value: AnswerOf<C>) => void } = {},
+): NativeSetting<AnswerOf<C>> {
+  const [value, setValue] = useState<AnswerOf<C>>();
   const [busy, setBusy] = useState(false);
   const [failure, setFailure] = useState<Failure>();
   const { readFailure, onRead } = options;
@@ -43,7 +47,7 @@ export function useNativeSetting<T>(
     if (!isInShell()) return;
     let shown = true;
     const failed = (code: unknown) => setFailure({ code: readFailure ?? code });
-    invoke(command).then(
+    invoke<ReadCommand>(command).then(
       (answer) => {
         if (!shown) return;
         if (!accepts(answer)) return failed(answer);
