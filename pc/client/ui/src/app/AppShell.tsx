@@ -1,12 +1,14 @@
-// The application frame: ambient background, title bar, body and download bar, filling the
-// window, under the one store. The title bar, download bar, friends panel, sign-in dialog and
-// toasts fill their slots.
+// The application frame under the one store: the ambient background, the title bar, the body
+// and the download bar fill the window in a column; the sign-in dialog and the toasts lie above.
 import { useState } from 'react';
 import type { Catalog } from '../catalog/catalog';
 import { createStore } from '../store/createStore';
 import { StoreProvider } from '../store/StoreProvider';
 import { surface } from '../ui/patterns';
-import { MainArea } from './MainArea';
+import { AmbientBackground } from './AmbientBackground';
+import { AppBody } from './AppBody';
+import { TitleBar } from './titlebar/TitleBar';
+import { ToastStack } from './ToastStack';
 
 export function AppShell({ catalog }: { catalog: Catalog }) {
   // Created during the first render, so it reads its saved state against the loaded catalogue.
@@ -14,16 +16,13 @@ export function AppShell({ catalog }: { catalog: Catalog }) {
   return (
     <StoreProvider store={store}>
       <div className="relative flex h-full flex-col overflow-hidden">
-        <div aria-hidden="true" className="pointer-events-none absolute inset-0 overflow-hidden" />
-        <header
-          data-zumi-drag-region
-          className={`relative z-20 h-14 shrink-0 border-b border-white/6 ${surface.bar}`}
-        />
-        <div className="flex min-h-0 flex-1">
-          <MainArea />
-        </div>
+        <AmbientBackground />
+        <TitleBar />
+        <AppBody />
+        {/* The download bar. */}
         <footer className={`relative z-20 h-12 shrink-0 border-t border-white/6 ${surface.bar}`} />
       </div>
+      <ToastStack />
     </StoreProvider>
   );
 }

@@ -1,7 +1,8 @@
 import { act, cleanup, render, screen } from '@testing-library/react';
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { startTestStore, type TestStore } from '../../tests/support/store';
 import { StoreProvider, useGameState, useStore } from '../store/StoreProvider';
+import * as library from '../views/library/LibraryView';
 import { MainArea } from './MainArea';
 
 let running: TestStore;
@@ -57,5 +58,22 @@ describe('the store in components', () => {
     act(() => running.value().go({ view: 'game' }));
     expect(screen.queryByRole('heading')).toBeNull();
     expect(screen.getByRole('main')).toBe(running.value().scrollRef.current);
+  });
+});
+
+describe('a failing view', () => {
+  it('shows the general error text in the main area until another view is shown', () => {
+    const quiet = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const spy = vi.spyOn(library, 'LibraryView').mockImplementation(() => {
+      throw new Error('vue cassée');
+    });
+    mount();
+    act(() => running.value().go({ view: 'library' }));
+    expect(screen.getByRole('alert').textContent).toBe('Une erreur inattendue est survenue.');
+    act(() => running.value().go({ view: 'wishlist' }));
+    expect(screen.queryByRole('alert')).toBeNull();
+    expect(screen.getByRole('heading').textContent).toBe('Liste de souhaits');
+    spy.mockRestore();
+    quiet.mockRestore();
   });
 });

@@ -60,7 +60,7 @@ describe('page start-up', () => {
     await expect.poll(async () => (await commands()).sort()).toEqual(['account_me', 'installed_games', 'list_games']);
     expect(
       await page.evaluate(() => window.__fakeShell.subscriptions().map((sub) => sub.event).sort()),
-    ).toEqual(['game-exited', 'game-progress']);
+    ).toEqual(['game-exited', 'game-progress', 'zumi://resize']);
     expect(blocked).toEqual([]);
     expect(errors).toEqual([]);
     await context.close();

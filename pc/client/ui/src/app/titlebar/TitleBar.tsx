@@ -1,0 +1,44 @@
+// The page's own title bar: back, logo, tabs, search, shortcuts, the account widgets and the
+// window buttons. The header and the spacer after the tabs are drag regions: the shell's drag
+// script moves the window from them and maximizes or restores it on a double click.
+import { useTranslation } from 'react-i18next';
+import { useStore } from '../../store/StoreProvider';
+import { Icon } from '../../ui/icons';
+import { surface } from '../../ui/patterns';
+import { AppLogo } from './AppLogo';
+import { NavTabs } from './NavTabs';
+import { DownloadsButton, SettingsButton } from './ShortcutButtons';
+import { WindowButtons } from './WindowButtons';
+
+export function TitleBar() {
+  const { t } = useTranslation();
+  const { back, canGoBack, go } = useStore();
+  return (
+    <header
+      data-zumi-drag-region=""
+      className={`relative z-30 flex h-14 shrink-0 items-center border-b border-white/6 pl-3 ${surface.bar}`}
+    >
+      <button
+        type="button"
+        aria-label={t('app.back')}
+        disabled={!canGoBack}
+        onClick={back}
+        className="flex size-9 items-center justify-center rounded-lg text-white/70 transition-colors hover:bg-white/10 hover:text-white disabled:pointer-events-none disabled:opacity-25"
+      >
+        <Icon.back className="size-[18px]" />
+      </button>
+      <button type="button" onClick={() => go({ view: 'home' })} className="mr-4 ml-2 rounded-lg">
+        <AppLogo name={t('app.name')} />
+      </button>
+      <NavTabs />
+      <div data-zumi-drag-region="" className="h-full min-w-4 flex-1" />
+      <div className="flex items-center gap-1.5 pr-3">
+        {/* The header search box goes first here. */}
+        <DownloadsButton />
+        <SettingsButton />
+        {/* While signed in: the friends toggle, then the notifications bell keyed by the user's id. */}
+      </div>
+      <WindowButtons />
+    </header>
+  );
+}
