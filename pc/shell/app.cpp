@@ -10,25 +10,17 @@
 
 #include "shell/app_impl.hpp"
 #include "shell/browser_args.hpp"
+#include "shell/engine_folders.hpp"
 
 namespace zumi {
 
 namespace {
 
-std::string data_folder(const char* base, const std::string& identifier) {
-    char* path = g_build_filename(base, identifier.c_str(), "webview", nullptr);
-    std::string out(path);
-    g_free(path);
-    return out;
-}
-
 WebKitWebContext* create_web_context(const AppContext& context, bool automation) {
-    const auto& id = context.identity.identifier;
-    const std::string data_dir = data_folder(g_get_user_data_dir(), id);
-    const std::string cache_dir = data_folder(g_get_user_cache_dir(), id);
+    const EngineFolders folders = engine_folders(context.identity.identifier);
     auto* manager = WEBKIT_WEBSITE_DATA_MANAGER(
-        g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory", data_dir.c_str(),
-                     "base-cache-directory", cache_dir.c_str(), nullptr));
+        g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory", folders.data.c_str(),
+                     "base-cache-directory", folders.cache.c_str(), nullptr));
     WebKitWebContext* web = webkit_web_context_new_with_website_data_manager(manager);
     g_object_unref(manager);
 
