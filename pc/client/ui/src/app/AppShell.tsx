@@ -4,7 +4,7 @@ import { useState } from 'react';
 import type { Catalog } from '../catalog/catalog';
 import { createStore } from '../store/createStore';
 import { StoreProvider } from '../store/StoreProvider';
-import { surface } from '../ui/patterns';
+import { DownloadBar } from '../views/downloads/DownloadBar';
 import { AmbientBackground } from './AmbientBackground';
 import { AppBody } from './AppBody';
 import { TitleBar } from './titlebar/TitleBar';
@@ -19,8 +19,7 @@ export function AppShell({ catalog }: { catalog: Catalog }) {
         <AmbientBackground />
         <TitleBar />
         <AppBody />
-        {/* The download bar. */}
-        <footer className={`relative z-20 h-12 shrink-0 border-t border-white/6 ${surface.bar}`} />
+        <DownloadBar />
       </div>
       <ToastStack />
     </StoreProvider>
