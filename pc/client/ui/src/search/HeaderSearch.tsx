@@ -1,0 +1,152 @@
+// The title bar's search box: the best six games while the user types, recent searches while it
+// is empty, the keyboard to move through them, and Ctrl+K (or Meta+K) from anywhere to reach it.
+import { useEffect, useId, useRef, useState, type KeyboardEvent } from 'react';
+import { useTranslation } from 'react-i18next';
+import type { CatalogGame } from '../catalog/catalogGame';
+import { clearRecentSearches, loadRecentSearches, saveRecentSearch } from '../catalog/recentSearches';
+import { enterChoice, moveHighlight, searchBoxResults } from '../catalog/searchBox';
+import { useStore } from '../store/StoreProvider';
+import { Icon } from '../ui/icons';
+import { badge, field } from '../ui/patterns';
+import { RecentSearchesPanel, SearchResultsPanel } from './SearchPanels';
+
+export function HeaderSearch() {
+  const { t } = useTranslation();
+  const { catalog, route, go } = useStore();
+  const [boxText, setBoxText] = useState('');
+  const [open, setOpen] = useState(false);
+  const [highlight, setHighlight] = useState(-1);
+  const [recent, setRecent] = useState<string[]>([]);
+  const input = useRef<HTMLInputElement>(null);
+  const panelId = useId();
+
+  const text = boxText.trim();
+  const results = searchBoxResults(catalog.games, text);
+  const showRecent = open && text === '' && recent.length > 0;
+  const showResults = open && text !== '';
+
+  // A catalogue route sets the box to its query; other routes leave it.
+  useEffect(() => {
+    if (route.view === 'catalog') setBoxText(route.query ?? '');
+  }, [route]);
+
+  useEffect(() => {
+    const onKey = (event: globalThis.KeyboardEvent) => {
+      if (!(event.ctrlKey || event.metaKey) || event.key.toLowerCase() !== 'k') return;
+      event.preventDefault();
+      input.current?.focus();
+      input.current?.select();
+    };
+    window.addEventListener('keydown', onKey);
+    return () => window.removeEventListener('keydown', onKey);
+  }, []);
+
+  function close() {
+    setOpen(false);
+    setHighlight(-1);
+    input.current?.blur();
+  }
+
+  function submit(query: string) {
+    if (query === '') return;
+    saveRecentSearch(query);
+    go({ view: 'catalog', query });
+    close();
+  }
+
+  function pick(game: CatalogGame) {
+    if (text !== '') saveRecentSearch(text);
+    go({ view: 'game', slug: game.slug });
+    setBoxText('');
+    close();
+  }
+
+  function onKeyDown(event: KeyboardEvent<HTMLInputElement>) {
+    const rowCount = text === '' ? recent.length : results.shown.length;
+    switch (event.key) {
+      case 'ArrowDown':
+      case 'ArrowUp':
+        event.preventDefault();
+        setHighlight(moveHighlight(highlight, event.key === 'ArrowDown' ? 1 : -1, rowCount));
+        return;
+      case 'Enter': {
+        const choice = enterChoice({ text, highlight, recent, shown: results.shown });
+        if (choice.kind === 'submit') submit(choice.query);
+        else if (choice.kind === 'pick') pick(choice.game);
+        return;
+      }
+      case 'Escape':
+        close();
+    }
+  }
+
+  return (
+    <div className={`relative flex w-64 shrink-0 items-center gap-2 px-3 2xl:w-80 ${field.headerSearch}`}>
+      <Icon.search aria-hidden="true" className="size-4 shrink-0 text-white/50" />
+      <input
+        ref={input}
+        type="text"
+        role="combobox"
+        aria-expanded={showRecent || showResults}
+        aria-controls={panelId}
+        aria-autocomplete="list"
+        placeholder={t('nav.search')}
+        aria-label={t('nav.search')}
+        value={boxText}
+        onFocus={() => {
+          setRecent(loadRecentSearches());
+          setOpen(true);
+        }}
+        onChange={(event) => {
+          setBoxText(event.target.value);
+          setOpen(true);
+          setHighlight(-1);
+        }}
+        onBlur={() => {
+          setOpen(false);
+          setHighlight(-1);
+        }}
+        onKeyDown={onKeyDown}
+        className="h-full min-w-0 flex-1 bg-transparent text-sm placeholder:text-white/50"
+      />
+      {boxText !== '' ? (
+        <button
+          type="button"
+          aria-label={t('search.clear')}
+          onMouseDown={(event) => event.preventDefault()}
+          onClick={() => setBoxText('')}
+          className="-mr-1 flex size-6 shrink-0 items-center justify-center rounded text-white/50 transition-colors hover:text-foreground"
+        >
+          <Icon.close aria-hidden="true" className="size-3.5" />
+        </button>
+      ) : (
+        <kbd className={`shrink-0 ${badge.shortcut}`}>Ctrl K</kbd>
+      )}
+      {showRecent && (
+        <RecentSearchesPanel
+          id={panelId}
+          recent={recent}
+          highlight={highlight}
+          onHover={setHighlight}
+          onSubmit={submit}
+          onClear={() => {
+            clearRecentSearches();
+            setRecent([]);
+          }}
+        />
+      )}
+      {showResults && (
+        <SearchResultsPanel
+          id={panelId}
+          text={text}
+          shown={results.shown}
+          total={results.all.length}
+          highlight={highlight}
+          onHover={setHighlight}
+          onPick={pick}
+          onSubmit={submit}
+        />
+      )}
+    </div>
+  );
+}
