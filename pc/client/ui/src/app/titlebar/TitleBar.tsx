@@ -2,6 +2,7 @@
 // window buttons. The header and the spacer after the tabs are drag regions: the shell's drag
 // script moves the window from them and maximizes or restores it on a double click.
 import { useTranslation } from 'react-i18next';
+import { HeaderSearch } from '../../search/HeaderSearch';
 import { useStore } from '../../store/StoreProvider';
 import { Icon } from '../../ui/icons';
 import { surface } from '../../ui/patterns';
@@ -33,7 +34,7 @@ export function TitleBar() {
       <NavTabs />
       <div data-zumi-drag-region="" className="h-full min-w-4 flex-1" />
       <div className="flex items-center gap-1.5 pr-3">
-        {/* The header search box goes first here. */}
+        <HeaderSearch />
         <DownloadsButton />
         <SettingsButton />
         {/* While signed in: the friends toggle, then the notifications bell keyed by the user's id. */}
