@@ -10,13 +10,16 @@
 #include <cstdint>
 #include <string>
 
+#include "common/files/fd_io.hpp"
+#include "common/files/unique_fd.hpp"
+
 namespace zumi {
 namespace fs = std::filesystem;
 
 namespace {
 
 std::unexpected<std::error_code> last_error() {
-    return std::unexpected(std::error_code(errno, std::generic_category()));
+    return std::unexpected(last_system_error());
 }
 
 std::unexpected<std::error_code> error(std::errc code) {
@@ -62,7 +65,7 @@ std::string random_suffix() {
 }
 
 struct TempFile {
-    int fd = -1;
+    UniqueFd fd;
     fs::path path;
 };
 
@@ -74,22 +77,10 @@ std::expected<TempFile, std::error_code> create_temp_file(const fs::path& target
         fs::path path = target;
         path.replace_filename("." + target.filename().string() + ".tmp-" + random_suffix());
         int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
-        if (fd >= 0) return TempFile{fd, std::move(path)};
+        if (fd >= 0) return TempFile{UniqueFd(fd), std::move(path)};
         if (errno != EEXIST) return last_error();
     }
     return error(std::errc::file_exists);
-}
-
-std::expected<void, std::error_code> write_all(int fd, std::string_view contents) {
-    while (!contents.empty()) {
-        ssize_t written = ::write(fd, contents.data(), contents.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return last_error();
-        }
-        contents.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return {};
 }
 
 // Mirrors the read-only attribute of other systems: a file nobody may write is not replaced.
@@ -107,11 +98,9 @@ std::expected<void, std::error_code> check_replaceable(const fs::path& target) {
 
 std::expected<void, std::error_code> fill_and_replace(TempFile& temp, const fs::path& target,
                                                       std::string_view contents) {
-    if (auto written = write_all(temp.fd, contents); !written) return written;
-    if (::fsync(temp.fd) != 0) return last_error();
-    int fd = temp.fd;
-    temp.fd = -1;
-    if (::close(fd) != 0) return last_error();
+    if (auto written = write_all(temp.fd.get(), contents); !written) return written;
+    if (::fsync(temp.fd.get()) != 0) return last_error();
+    if (!temp.fd.close()) return last_error();
     if (auto replaceable = check_replaceable(target); !replaceable) return replaceable;
     if (::rename(temp.path.c_str(), target.c_str()) != 0) return last_error();
     return {};
@@ -119,10 +108,8 @@ std::expected<void, std::error_code> fill_and_replace(TempFile& temp, const fs::
 
 // Makes the rename itself durable; the target is already in place, so a failure changes nothing.
 void sync_folder(const fs::path& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+    const UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd) ::fsync(fd.get());
 }
 
 }  // namespace
@@ -133,11 +120,19 @@ std::expected<void, std::error_code> write_file_atomically(const fs::path& targe
     const fs::path folder = target.parent_path();
     if (folder.empty() || !target.has_filename()) return error(std::errc::invalid_argument);
     if (auto prepared = prepare_folder(folder, access); !prepared) return prepared;
+    return replace_file_atomically(target, contents, access);
+}
+
+std::expected<void, std::error_code> replace_file_atomically(const fs::path& target,
+                                                             std::string_view contents,
+                                                             FileAccess access) {
+    const fs::path folder = target.parent_path();
+    if (folder.empty() || !target.has_filename()) return error(std::errc::invalid_argument);
     auto temp = create_temp_file(target, access);
     if (!temp) return std::unexpected(temp.error());
     auto result = fill_and_replace(*temp, target, contents);
     if (!result) {
-        if (temp->fd >= 0) ::close(temp->fd);
+        temp->fd.reset();
         ::unlink(temp->path.c_str());
         return result;
     }

@@ -22,6 +22,12 @@ std::expected<void, std::error_code> write_file_atomically(
     const std::filesystem::path& target, std::string_view contents,
     FileAccess access = FileAccess::ordinary);
 
+// The same, into a folder that must exist already: a missing folder is an error
+// (no_such_file_or_directory) and is never created.
+std::expected<void, std::error_code> replace_file_atomically(
+    const std::filesystem::path& target, std::string_view contents,
+    FileAccess access = FileAccess::ordinary);
+
 // The one way a settings document is written. No path (its folder could not be resolved) or a
 // path without a parent folder is a failure.
 std::expected<void, std::error_code> persist_settings_file(

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <expected>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 
 namespace zumi {
+
+// The whole contents of a file, or the system's error (a folder gives is_a_directory).
+std::expected<std::string, std::error_code> read_file(const std::filesystem::path& path);
 
 // The whole contents of a file; none when it is missing or cannot be read.
 std::optional<std::string> read_file_bytes(const std::filesystem::path& path);

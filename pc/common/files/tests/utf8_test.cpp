@@ -39,5 +39,49 @@ TEST(IsValidUtf8, Cases) {
     }
 }
 
+TEST(ToValidUtf8, ReplacesEachMaximalIllFormedSubsequence) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"valid text stays", "Zumi \xC3\xA9t\xC3\xA9", "Zumi \xC3\xA9t\xC3\xA9"},
+        {"latin-1 byte", "caf\xE9", "caf\xEF\xBF\xBD"},
+        {"truncated sequence is one", "a\xE2\x82z", "a\xEF\xBF\xBDz"},
+        {"two stray continuations are two", "\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"surrogate bytes", "\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"cut at the end", "ok\xF0\x9F\x8E", "ok\xEF\xBF\xBD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(to_valid_utf8(c.bytes), c.text);
+    }
+}
+
+TEST(Utf16, ConvertsBothWays) {
+    const struct {
+        const char* name;
+        std::string utf8;
+        std::u16string utf16;
+    } cases[] = {
+        {"empty", "", u""},
+        {"ascii", "Zumi Store.exe", u"Zumi Store.exe"},
+        {"accents", "\xC3\xA9t\xC3\xA9", u"\u00E9t\u00E9"},
+        {"outside the basic plane", "\xF0\x9F\x8E\xAE", u"\U0001F3AE"},
+        {"nul unit", std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(to_utf16(c.utf8), c.utf16);
+        EXPECT_EQ(from_utf16(c.utf16), c.utf8);
+    }
+    EXPECT_EQ(to_utf16("a\xFF"
+                       "b"),
+              u"a\uFFFDb");
+    EXPECT_EQ(from_utf16(std::u16string(1, char16_t(0xD800))), std::nullopt);
+    EXPECT_EQ(from_utf16(std::u16string(1, char16_t(0xDC00))), std::nullopt);
+    EXPECT_EQ(from_utf16(u"x" + std::u16string(1, char16_t(0xD83C)) + u"y"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace zumi

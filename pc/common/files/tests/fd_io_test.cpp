@@ -1,0 +1,78 @@
+#include "common/files/fd_io.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+#include <thread>
+
+#include "common/files/unique_fd.hpp"
+
+namespace zumi {
+namespace {
+
+struct Pipe {
+    UniqueFd read_end;
+    UniqueFd write_end;
+    Pipe() {
+        int fds[2];
+        EXPECT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+        read_end.reset(fds[0]);
+        write_end.reset(fds[1]);
+    }
+};
+
+TEST(FdIo, WholeTransfersAcrossShortReadsAndWrites) {
+    // More than a pipe holds at once, so both sides see partial transfers.
+    const std::string sent(1 << 20, 'z');
+    Pipe pipe;
+    std::thread writer([&] {
+        EXPECT_TRUE(write_all(pipe.write_end.get(), sent));
+        pipe.write_end.reset();
+    });
+    std::string first(100, '\0');
+    auto got = read_full(pipe.read_end.get(), first);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(*got, 100u);
+    auto rest = read_to_end(pipe.read_end.get());
+    writer.join();
+    ASSERT_TRUE(rest);
+    EXPECT_EQ(first + *rest, sent);
+}
+
+TEST(FdIo, ReadFullStopsAtTheEnd) {
+    Pipe pipe;
+    ASSERT_TRUE(write_all(pipe.write_end.get(), "abc"));
+    pipe.write_end.reset();
+    std::string buffer(8, '\0');
+    auto got = read_full(pipe.read_end.get(), buffer);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(buffer.substr(0, *got), "abc");
+}
+
+TEST(FdIo, FailuresCarryTheSystemError) {
+    Pipe pipe;
+    pipe.read_end.reset();
+    std::string buffer(4, '\0');
+    EXPECT_EQ(read_full(-1, buffer).error(), std::errc::bad_file_descriptor);
+    EXPECT_EQ(read_to_end(pipe.write_end.get()).error(), std::errc::bad_file_descriptor);
+    // Writing into a pipe nobody reads: EPIPE once SIGPIPE is ignored, as the programs do.
+    ::signal(SIGPIPE, SIG_IGN);
+    EXPECT_EQ(write_all(pipe.write_end.get(), "x").error(), std::errc::broken_pipe);
+}
+
+TEST(UniqueFd, ClosesOnceAndReportsTheClose) {
+    Pipe pipe;
+    const int fd = pipe.read_end.get();
+    UniqueFd moved(std::move(pipe.read_end));
+    EXPECT_FALSE(pipe.read_end);
+    EXPECT_EQ(moved.get(), fd);
+    EXPECT_TRUE(moved.close());
+    EXPECT_FALSE(moved);
+    EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
+}
+
+}  // namespace
+}  // namespace zumi
