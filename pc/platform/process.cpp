@@ -1,5 +1,6 @@
 #include "platform/process.hpp"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -9,6 +10,7 @@
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 extern char** environ;
 
@@ -27,6 +29,9 @@ std::optional<int> wait_for_pid(pid_t pid) {
     return WEXITSTATUS(status);
 }
 
+// Whether the program shares our standard streams and session, or runs on its own.
+enum class Detach { no, yes };
+
 // posix_spawn's attribute and file-action objects, destroyed on every path.
 struct SpawnSetup {
     posix_spawnattr_t attributes{};
@@ -40,7 +45,7 @@ struct SpawnSetup {
     }
 
     // Zero or an errno value.
-    int prepare(const char* working_folder) {
+    int prepare(const char* working_folder, Detach detach) {
         if (int rc = posix_spawnattr_init(&attributes)) return rc;
         attributes_ready = true;
         if (int rc = posix_spawn_file_actions_init(&actions)) return rc;
@@ -52,14 +57,49 @@ struct SpawnSetup {
         sigfillset(&all);
         if (int rc = posix_spawnattr_setsigmask(&attributes, &none)) return rc;
         if (int rc = posix_spawnattr_setsigdefault(&attributes, &all)) return rc;
-        if (int rc = posix_spawnattr_setflags(&attributes,
-                                              POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF)) {
-            return rc;
-        }
+        short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+        if (detach == Detach::yes) flags |= POSIX_SPAWN_SETSID;
+        if (int rc = posix_spawnattr_setflags(&attributes, flags)) return rc;
         if (int rc = posix_spawn_file_actions_addchdir_np(&actions, working_folder)) return rc;
+        if (detach == Detach::yes) {
+            for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+                const int mode = fd == STDIN_FILENO ? O_RDONLY : O_WRONLY;
+                if (int rc = posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", mode, 0)) {
+                    return rc;
+                }
+            }
+        }
         return posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     }
 };
+
+struct Started {
+    pid_t pid;
+    RunningProgram registration;
+};
+
+std::expected<Started, std::error_code> spawn(const std::filesystem::path& program,
+                                              std::span<const std::string> arguments,
+                                              const std::filesystem::path& working_folder,
+                                              Detach detach) {
+    SpawnSetup setup;
+    if (int rc = setup.prepare(working_folder.c_str(), detach)) {
+        return std::unexpected(std::error_code(rc, std::generic_category()));
+    }
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    // Registered before it starts, so no moment passes in which it runs unprotected.
+    RunningProgram registration(program);
+    pid_t pid = -1;
+    if (int rc = ::posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attributes,
+                               argv.data(), environ)) {
+        return std::unexpected(std::error_code(rc, std::generic_category()));
+    }
+    return Started{pid, std::move(registration)};
+}
 
 }  // namespace
 
@@ -89,19 +129,19 @@ std::optional<int> ChildProcess::wait() {
 
 std::expected<ChildProcess, std::error_code> start_program(
     const std::filesystem::path& program, const std::filesystem::path& working_folder) {
-    SpawnSetup setup;
-    if (int rc = setup.prepare(working_folder.c_str())) {
-        return std::unexpected(std::error_code(rc, std::generic_category()));
-    }
-    // Registered before it starts, so no moment passes in which it runs unprotected.
-    RunningProgram registration(program);
-    char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    pid_t pid = -1;
-    if (int rc = ::posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attributes, argv,
-                               environ)) {
-        return std::unexpected(std::error_code(rc, std::generic_category()));
-    }
-    return ChildProcess(pid, std::move(registration));
+    auto started = spawn(program, {}, working_folder, Detach::no);
+    if (!started) return std::unexpected(started.error());
+    return ChildProcess(started->pid, std::move(started->registration));
+}
+
+std::expected<void, std::error_code> start_detached(const std::filesystem::path& program,
+                                                    std::span<const std::string> arguments,
+                                                    const std::filesystem::path& working_folder) {
+    auto started = spawn(program, arguments, working_folder, Detach::yes);
+    if (!started) return std::unexpected(started.error());
+    // Dropped unwaited: its destructor hands the process to a reaping thread.
+    const ChildProcess unwaited(started->pid, std::move(started->registration));
+    return {};
 }
 
 }  // namespace zumi::platform

@@ -11,6 +11,8 @@
 #include <expected>
 #include <filesystem>
 #include <optional>
+#include <span>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -39,6 +41,9 @@ class ChildProcess {
   private:
     friend std::expected<ChildProcess, std::error_code> start_program(const std::filesystem::path&,
                                                                       const std::filesystem::path&);
+    friend std::expected<void, std::error_code> start_detached(const std::filesystem::path&,
+                                                               std::span<const std::string>,
+                                                               const std::filesystem::path&);
     ChildProcess(pid_t pid, RunningProgram registration)
         : pid_(pid), registration_(std::move(registration)) {}
 
@@ -53,5 +58,14 @@ class ChildProcess {
 // unusable working folder, or no resources left.
 std::expected<ChildProcess, std::error_code> start_program(
     const std::filesystem::path& program, const std::filesystem::path& working_folder);
+
+// Starts `program` (a path, not searched for) with `arguments` after its own name, in
+// `working_folder`, and leaves it to run on its own: its standard streams read and write
+// /dev/null, it leads a new session (no terminal, no signals of our process group), and it keeps
+// nothing else of ours, as with start_program. Nobody waits for it: a thread of ours reaps it
+// when it ends. Fails, with nothing started, as start_program does.
+std::expected<void, std::error_code> start_detached(const std::filesystem::path& program,
+                                                    std::span<const std::string> arguments,
+                                                    const std::filesystem::path& working_folder);
 
 }  // namespace zumi::platform

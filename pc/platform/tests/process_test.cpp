@@ -5,8 +5,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <thread>
 
 #include "platform/tests/program_fixture.hpp"
 
@@ -108,11 +106,39 @@ TEST(ChildProcess, OneNobodyWaitedForIsStillReaped) {
         ASSERT_GT(pid, 1);
     }
     // The reaper thread waits for it; then the pid is gone and the folder is free.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (::kill(pid, 0) == 0 || holds_running_program(scratch / "game")) {
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    EXPECT_TRUE(test::eventually(
+        [&] { return ::kill(pid, 0) != 0 && !holds_running_program(scratch / "game"); }));
+}
+
+TEST(StartDetached, RunsOnItsOwnWithItsArguments) {
+    ScratchFolder scratch;
+    const fs::path work = scratch / "work";
+    fs::create_directories(work);
+    write_script(scratch / "bin" / "probe",
+                 "{ pwd; echo \"$#\"; printf '%s\\n' \"$@\"\n"
+                 "  readlink /proc/$$/fd/0; readlink /proc/$$/fd/2\n"
+                 "  if [ -e /proc/$$/fd/57 ]; then echo open; else echo closed; fi\n"
+                 "  [ \"$(cut -d' ' -f6 /proc/$$/stat)\" = \"$$\" ] && echo leader\n"
+                 "} > seen.tmp; mv seen.tmp seen");
+    const int leaked = ::fcntl(STDERR_FILENO, F_DUPFD, 57);
+    ASSERT_EQ(leaked, 57);
+
+    const std::string arguments[] = {"--", "two words", "$(touch hacked)"};
+    auto started = start_detached(scratch / "bin" / "probe", arguments, work);
+    ::close(leaked);
+    ASSERT_TRUE(started) << started.error().message();
+
+    ASSERT_TRUE(test::eventually([&] { return fs::exists(work / "seen"); }));
+    EXPECT_EQ(read_text(work / "seen"), work.string() +
+                                            "\n3\n--\ntwo words\n$(touch hacked)\n"
+                                            "/dev/null\n/dev/null\nclosed\nleader\n");
+    EXPECT_FALSE(fs::exists(work / "hacked"));
+}
+
+TEST(StartDetached, RefusesWhatCannotRun) {
+    ScratchFolder scratch;
+    EXPECT_EQ(start_detached(scratch / "missing", {}, scratch.path()).error(),
+              std::errc::no_such_file_or_directory);
 }
 
 }  // namespace
