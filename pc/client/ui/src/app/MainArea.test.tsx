@@ -52,7 +52,7 @@ describe('the store in components', () => {
     mount();
     expect(screen.getByRole('heading').textContent).toBe('Accueil');
     act(() => running.value().go({ view: 'wishlist' }));
-    expect(screen.getByRole('heading').textContent).toBe('Liste de souhaits');
+    expect(screen.getByRole('heading', { level: 1 }).textContent).toBe('Liste de souhaits');
     act(() => running.value().go({ view: 'game', slug: 'baobab' }));
     expect(screen.getByRole('heading').textContent).toBe('baobab');
     act(() => running.value().go({ view: 'game' }));
@@ -72,7 +72,7 @@ describe('a failing view', () => {
     expect(screen.getByRole('alert').textContent).toBe('Une erreur inattendue est survenue.');
     act(() => running.value().go({ view: 'wishlist' }));
     expect(screen.queryByRole('alert')).toBeNull();
-    expect(screen.getByRole('heading').textContent).toBe('Liste de souhaits');
+    expect(screen.getByRole('heading', { level: 1 }).textContent).toBe('Liste de souhaits');
     spy.mockRestore();
     quiet.mockRestore();
   });
