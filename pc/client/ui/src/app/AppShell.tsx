@@ -1,6 +1,7 @@
 // The application frame under the one store: the ambient background, the title bar, the body
 // and the download bar fill the window in a column; the sign-in dialog and the toasts lie above.
 import { useState } from 'react';
+import { AuthDialog } from '../account/AuthDialog';
 import type { Catalog } from '../catalog/catalog';
 import { createStore } from '../store/createStore';
 import { StoreProvider } from '../store/StoreProvider';
@@ -21,6 +22,7 @@ export function AppShell({ catalog }: { catalog: Catalog }) {
         <AppBody />
         <DownloadBar />
       </div>
+      <AuthDialog />
       <ToastStack />
     </StoreProvider>
   );

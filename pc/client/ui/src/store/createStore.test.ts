@@ -1,8 +1,8 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import type { User } from '../bridge/commands';
 import { commandNames, settle, type Answers } from '../../tests/support/fakeShell';
 import { quietStart, startTestStore, testGames, type TestStore } from '../../tests/support/store';
 import { summary } from '../../tests/support/summary';
+import { testUser } from '../../tests/support/user';
 import type { DownloadEntry } from './types';
 
 let running: TestStore;
@@ -15,23 +15,7 @@ const start = (options: Parameters<typeof startTestStore>[0] = {}) => (running =
 const texts = () => running.value().toasts.map((toast) => toast.text);
 const calls = (cmd: string) => running.shell!.calls.filter((call) => call.cmd === cmd);
 
-const user = (name = 'Rova', balance = 50_000): User => ({
-  id: `id-${name}`,
-  email: `${name}@example.mg`,
-  display_name: name,
-  balance_mga: balance,
-  created_at: '2026-01-01',
-  email_verified: true,
-  username: name.toLowerCase(),
-  avatar: 'blue',
-  region: '',
-  language: 'fr',
-  bio: '',
-  has_password: true,
-  has_google: false,
-  role: 'user',
-  avatar_url: null,
-});
+const user = testUser;
 const wishes = (...slugs: string[]) => ({ result: slugs.map((slug) => ({ slug, added_at: '2026-01-01' })) });
 const signedIn: Answers = {
   ...quietStart,

@@ -2,6 +2,7 @@
 // window buttons. The header and the spacer after the tabs are drag regions: the shell's drag
 // script moves the window from them and maximizes or restores it on a double click.
 import { useTranslation } from 'react-i18next';
+import { AccountMenu } from '../../account/AccountMenu';
 import { HeaderSearch } from '../../search/HeaderSearch';
 import { useStore } from '../../store/StoreProvider';
 import { Icon } from '../../ui/icons';
@@ -38,6 +39,7 @@ export function TitleBar() {
         <DownloadsButton />
         <SettingsButton />
         {/* While signed in: the friends toggle, then the notifications bell keyed by the user's id. */}
+        <AccountMenu />
       </div>
       <WindowButtons />
     </header>

@@ -1,0 +1,129 @@
+// The signed-in account's trigger and menu. The menu stays in the page, invisible while shut;
+// a press outside the trigger and the menu shuts it, and Escape shuts it and gives the focus
+// back to the trigger.
+import { useEffect, useRef } from 'react';
+import { useTranslation } from 'react-i18next';
+import { openInBrowser } from '../bridge/browser';
+import { storeWebBase } from '../bridge/sites';
+import { formatPrice } from '../lib/format';
+import { useStore } from '../store/StoreProvider';
+import type { User } from '../store/types';
+import { Avatar } from '../ui/Avatar';
+import { Icon, type IconName } from '../ui/icons';
+import { surface } from '../ui/patterns';
+import { resendNotice } from './resend';
+import { UnverifiedNotice } from './UnverifiedNotice';
+import type { AccountMenuState } from './useAccountMenuState';
+
+/** The public profile page of a user name, the name encoded as one path segment. */
+export const profilePage = (username: string) => `${storeWebBase}/fr/pc/joueur/${encodeURIComponent(username)}`;
+const accountSettingsPage = `${storeWebBase}/fr/pc/compte/parametres`;
+
+function MenuItem({ icon, label, onSelect }: { icon: IconName; label: string; onSelect(): void }) {
+  const Glyph = Icon[icon];
+  return (
+    <button
+      type="button"
+      role="menuitem"
+      onClick={onSelect}
+      className="flex w-full items-center gap-3 rounded-lg px-3 py-2.5 text-left text-sm transition-colors hover:bg-white/6 focus-visible:bg-white/6"
+    >
+      <Glyph className="size-4 shrink-0 text-muted" />
+      {label}
+    </button>
+  );
+}
+
+function useClosingGestures(menu: AccountMenuState, root: React.RefObject<HTMLElement | null>, trigger: React.RefObject<HTMLElement | null>) {
+  const { open, setOpen } = menu;
+  useEffect(() => {
+    if (!open) return;
+    const press = (event: MouseEvent) => {
+      if (!root.current?.contains(event.target as Node)) setOpen(false);
+    };
+    const key = (event: KeyboardEvent) => {
+      if (event.key !== 'Escape') return;
+      setOpen(false);
+      trigger.current?.focus();
+    };
+    document.addEventListener('mousedown', press);
+    document.addEventListener('keydown', key);
+    return () => {
+      document.removeEventListener('mousedown', press);
+      document.removeEventListener('keydown', key);
+    };
+  }, [open, setOpen, root, trigger]);
+}
+
+export function AccountPopover({ user, menu }: { user: User; menu: AccountMenuState }) {
+  const { t } = useTranslation();
+  const { go, signOut } = useStore();
+  const root = useRef<HTMLDivElement>(null);
+  const trigger = useRef<HTMLButtonElement>(null);
+  useClosingGestures(menu, root, trigger);
+  const { open, setOpen } = menu;
+  const balance = formatPrice(user.balance_mga);
+  const choose = (action: () => void) => () => {
+    setOpen(false);
+    action();
+  };
+
+  return (
+    <div ref={root} className="relative">
+      <button
+        ref={trigger}
+        type="button"
+        aria-haspopup="menu"
+        aria-expanded={open}
+        onClick={() => setOpen(!open)}
+        className="flex items-center gap-2.5 rounded-lg py-1 pr-2 pl-1 transition-colors hover:bg-white/8"
+      >
+        <Avatar name={user.display_name} color={user.avatar} photo={user.avatar_url} className="size-8 rounded-md text-sm" />
+        <span className="flex flex-col items-start leading-tight">
+          <span className="max-w-[12ch] truncate text-sm font-bold">{user.display_name}</span>
+          <span className="flex items-center gap-1 text-xs text-muted">
+            <Icon.wallet className="size-3" />
+            {balance}
+          </span>
+        </span>
+        <Icon.expand className={`size-4 text-muted transition-transform duration-200 ${open ? 'rotate-180' : ''}`} />
+      </button>
+      <div
+        role="menu"
+        aria-hidden={!open}
+        className={`absolute top-full right-0 z-40 mt-2 w-72 origin-top-right p-2 transition duration-150 ease-out ${surface.popover} ${
+          open ? 'visible scale-100 opacity-100' : 'invisible scale-95 opacity-0'
+        }`}
+      >
+        <div className="px-3 py-2">
+          <p className="truncate font-semibold">{user.display_name}</p>
+          <p className="truncate text-xs text-muted">{`@${user.username} · ${user.email}`}</p>
+        </div>
+        {user.email_verified !== true && (
+          <div className="px-1 pb-2">
+            <UnverifiedNotice notice={resendNotice(menu.resent, user.id)} onResend={() => menu.resend(user.id)} />
+          </div>
+        )}
+        <div className="mx-1 mb-1 rounded-lg bg-white/4 p-3">
+          <p className="flex items-center gap-2 text-sm">
+            <Icon.wallet className="size-4 text-muted" />
+            {t('account.balance')}
+            <span className="ml-auto font-bold">{balance}</span>
+          </p>
+          <button
+            type="button"
+            disabled
+            className="mt-2 h-8 w-full cursor-not-allowed rounded-lg bg-white/6 text-xs font-semibold text-white/45"
+          >
+            {`${t('account.topup')} · ${t('account.soon')}`}
+          </button>
+        </div>
+        <MenuItem icon="library" label={t('nav.library')} onSelect={choose(() => go({ view: 'library' }))} />
+        <MenuItem icon="profile" label={t('account.profile')} onSelect={choose(() => void openInBrowser(profilePage(user.username)))} />
+        <MenuItem icon="external" label={t('account.manage')} onSelect={choose(() => void openInBrowser(accountSettingsPage))} />
+        <div className="my-1 h-px bg-white/10" />
+        <MenuItem icon="signOut" label={t('account.logout')} onSelect={choose(() => void signOut())} />
+      </div>
+    </div>
+  );
+}

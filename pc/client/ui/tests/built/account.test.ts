@@ -1,0 +1,36 @@
+import { describe, expect, it } from 'vitest';
+import { testUser } from '../support/user';
+import { builtPage } from './harness';
+
+const built = builtPage();
+
+describe('signing in in the page', () => {
+  it('shows a refused sign-in in the dialog, then the avatar and the balance of the signed-in user', async () => {
+    const { context, page, errors, blocked } = await built.open({
+      installed_games: { result: [] },
+      account_me: { result: null },
+      list_games: { error: 'api_unreachable' },
+      'plugin:window|is_maximized': { result: false },
+      account_login: [{ error: 'invalid_credentials' }, { result: testUser('Rova', 1_500_000, { avatar: 'vert' }) }],
+      account_library: { result: [] },
+      account_wishlist_sync: { result: [] },
+      notifications_reconnect: { result: null },
+    });
+    await page.getByRole('banner').getByRole('button', { name: 'Se connecter' }).click();
+    const dialog = page.getByRole('dialog');
+    await dialog.getByLabel('Adresse e-mail').fill('rova@example.mg');
+    await dialog.getByLabel('Mot de passe').fill('secret');
+    await dialog.getByRole('button', { name: 'Se connecter' }).click();
+    await expect.poll(() => dialog.getByRole('alert').textContent()).toBe('E-mail ou mot de passe incorrect.');
+
+    await dialog.getByRole('button', { name: 'Se connecter' }).click();
+    await dialog.waitFor({ state: 'detached' });
+    const account = page.locator('[aria-haspopup="menu"]');
+    await expect.poll(() => account.textContent()).toBe('RRova1\u202f500\u202f000 Ar');
+    expect(await account.locator('span').first().evaluate((node) => getComputedStyle(node).backgroundColor)).toBe('rgb(22, 163, 74)');
+    await expect.poll(() => page.getByText('Bienvenue, Rova !').count()).toBe(1);
+    expect(errors).toEqual([]);
+    expect(blocked).toEqual([]);
+    await context.close();
+  });
+});
