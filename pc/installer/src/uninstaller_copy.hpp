@@ -1,0 +1,20 @@
+#pragma once
+// Putting a copy of the running installer beside the client as "uninstall.exe".
+
+#include <expected>
+#include <filesystem>
+#include <string>
+
+#include "installer/src/engine.hpp"
+
+namespace zumi::installer {
+
+// Copies `own_program` to `uninstaller` through a temporary file in the same folder (flushed,
+// executable, renamed over the target), so that the uninstaller is never left half-written.
+// Nothing is copied when both name the same file (same device and inode), whatever the
+// spelling of their paths: the program already runs as the uninstaller. Failure:
+// "Copie du désinstalleur impossible ({})." with the OS error text.
+std::expected<void, std::string> copy_uninstaller(const std::filesystem::path& own_program,
+                                                  const std::filesystem::path& uninstaller);
+
+}  // namespace zumi::installer
