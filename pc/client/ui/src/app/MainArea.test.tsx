@@ -50,11 +50,11 @@ describe('the store in components', () => {
 
   it('shows the view of the route, and a game page only with a slug', () => {
     mount();
-    expect(screen.getByRole('heading').textContent).toBe('Accueil');
+    expect(screen.getByRole('heading', { name: 'Nouveautés' })).toBeTruthy();
     act(() => running.value().go({ view: 'wishlist' }));
     expect(screen.getByRole('heading', { level: 1 }).textContent).toBe('Liste de souhaits');
     act(() => running.value().go({ view: 'game', slug: 'baobab' }));
-    expect(screen.getByRole('heading').textContent).toBe('baobab');
+    expect(screen.getByRole('heading', { level: 1 }).textContent).toBe('Baobab');
     act(() => running.value().go({ view: 'game' }));
     expect(screen.queryByRole('heading')).toBeNull();
     expect(screen.getByRole('main')).toBe(running.value().scrollRef.current);

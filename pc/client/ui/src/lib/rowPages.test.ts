@@ -15,6 +15,8 @@ describe('rowPages', () => {
     ['twenty cards, half a page scrolled rounds up', cards(20), 1500, 3, 4],
     ['twenty cards, under half a page', cards(20), 1499, 2, 4],
     ['no cards', 1000, 0, 1, 1],
+    ['seven cards, scrolled to the end: the short last page', cards(7), cards(7) - 1000, 2, 2],
+    ['twenty cards, scrolled to the end', cards(20), cards(20) - 1000, 4, 4],
   ])('%s', (_, scrollWidth, scrollLeft, page, total) => {
     expect(rowPages({ scrollWidth, clientWidth: 1000, scrollLeft })).toEqual({ page, total });
   });

@@ -57,9 +57,11 @@ export async function launchChromium(): Promise<Browser> {
 export interface OpenedPage {
   context: BrowserContext;
   page: Page;
-  /** Addresses that the page tried to reach on other hosts (all refused). */
+  /** Addresses other than pictures that the page tried to reach on other hosts (all refused). */
   blocked: string[];
-  /** Uncaught errors and console errors of the page. */
+  /** Pictures on other hosts (catalogue pictures on the store's web site), refused too. */
+  blockedPictures: string[];
+  /** Uncaught errors and console errors of the page, besides the refused pictures. */
   errors: string[];
 }
 
@@ -74,10 +76,11 @@ export async function openPage(
     reducedMotion: options.reducedMotion ?? 'no-preference',
   });
   const blocked: string[] = [];
+  const blockedPictures: string[] = [];
   await context.route('**/*', (route) => {
     const url = new URL(route.request().url());
     if (url.hostname === '127.0.0.1') return route.continue();
-    blocked.push(url.href);
+    (route.request().resourceType() === 'image' ? blockedPictures : blocked).push(url.href);
     return route.abort('blockedbyclient');
   });
   if (shell) {
@@ -90,10 +93,12 @@ export async function openPage(
   const errors: string[] = [];
   page.on('pageerror', (error) => errors.push(error.message));
   page.on('console', (message) => {
-    if (message.type() === 'error') errors.push(message.text());
+    if (message.type() !== 'error') return;
+    if (blockedPictures.includes(message.location().url)) return;
+    errors.push(message.text());
   });
   await page.goto(`${origin}/`);
-  return { context, page, blocked, errors };
+  return { context, page, blocked, blockedPictures, errors };
 }
 
 /**

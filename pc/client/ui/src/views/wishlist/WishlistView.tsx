@@ -2,9 +2,9 @@
 import { useTranslation } from 'react-i18next';
 import { gamesOf } from '../../catalog/library';
 import { useStore } from '../../store/StoreProvider';
-import { GameCard } from '../../ui/GameCard';
 import { ViewHeader } from '../../ui/ViewHeader';
-import { cardGrid, emptyText, listViewPage } from '../layout';
+import { CardGrid } from '../CardGrid';
+import { listViewPage } from '../layout';
 
 export function WishlistView() {
   const { t } = useTranslation();
@@ -13,15 +13,7 @@ export function WishlistView() {
   return (
     <div className={listViewPage}>
       <ViewHeader title={t('wishlist.title')} subtitle={t('wishlist.subtitle')} />
-      {games.length > 0 ? (
-        <div className={cardGrid}>
-          {games.map((game) => (
-            <GameCard key={game.slug} game={game} />
-          ))}
-        </div>
-      ) : (
-        <p className={emptyText}>{t('wishlist.empty')}</p>
-      )}
+      <CardGrid games={games} emptyLabel={t('wishlist.empty')} />
     </div>
   );
 }

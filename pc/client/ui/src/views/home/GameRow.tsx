@@ -1,0 +1,82 @@
+// A titled row of game cards that scrolls sideways by pages, with its page count.
+import { useCallback, useEffect, useRef, useState } from 'react';
+import { useTranslation } from 'react-i18next';
+import type { CatalogGame } from '../../catalog/catalogGame';
+import { rowPages, type RowPages } from '../../lib/rowPages';
+import { GameCard } from '../../ui/GameCard';
+import { Icon } from '../../ui/icons';
+import { button, buttonRadius } from '../../ui/patterns';
+
+const pagerButton = `flex size-9 items-center justify-center ${buttonRadius.medium} ${button.outlined} disabled:opacity-30`;
+
+export function GameRow({ title, items, onSeeAll }: { title: string; items: CatalogGame[]; onSeeAll?: () => void }) {
+  const { t } = useTranslation();
+  const trackRef = useRef<HTMLDivElement>(null);
+  const [pages, setPages] = useState<RowPages>({ page: 1, total: 1 });
+
+  const measure = useCallback(() => {
+    const track = trackRef.current;
+    if (!track) return;
+    const next = rowPages(track);
+    setPages((shown) => (shown.page === next.page && shown.total === next.total ? shown : next));
+  }, []);
+
+  useEffect(() => {
+    measure();
+    const track = trackRef.current;
+    if (!track || typeof ResizeObserver === 'undefined') return;
+    const observer = new ResizeObserver(measure);
+    observer.observe(track);
+    return () => observer.disconnect();
+  }, [measure, items.length]);
+
+  const turn = (direction: 1 | -1) => {
+    const track = trackRef.current;
+    track?.scrollBy({ left: direction * track.clientWidth, behavior: 'smooth' });
+  };
+
+  return (
+    <section>
+      <div className="mb-4 flex items-center justify-between gap-4">
+        <h2 className="font-display text-2xl font-bold tracking-tight">{title}</h2>
+        <div className="flex items-center gap-2">
+          {onSeeAll && (
+            <button
+              type="button"
+              onClick={onSeeAll}
+              className={`h-9 px-3 text-sm font-semibold ${buttonRadius.medium} ${button.ghost}`}
+            >
+              {t('common.seeAll')}
+            </button>
+          )}
+          <button type="button" aria-label="Précédent" disabled={pages.page === 1} onClick={() => turn(-1)} className={pagerButton}>
+            <Icon.previous className="size-4" />
+          </button>
+          <span className="min-w-14 text-center text-sm text-muted tabular-nums">
+            {t('common.pageOf', { page: pages.page, total: pages.total })}
+          </span>
+          <button
+            type="button"
+            aria-label="Suivant"
+            disabled={pages.page === pages.total}
+            onClick={() => turn(1)}
+            className={pagerButton}
+          >
+            <Icon.next className="size-4" />
+          </button>
+        </div>
+      </div>
+      <div
+        ref={trackRef}
+        onScroll={measure}
+        className="scroll-row grid snap-x pt-1 pb-3 snap-proximity auto-cols-[calc((100%-100px)/6)] grid-flow-col gap-5 overflow-x-auto 2xl:auto-cols-[calc((100%-140px)/8)]"
+      >
+        {items.map((game) => (
+          <div key={game.slug} className="snap-start">
+            <GameCard game={game} />
+          </div>
+        ))}
+      </div>
+    </section>
+  );
+}
