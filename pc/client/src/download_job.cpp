@@ -138,7 +138,9 @@ class Job {
             // Never more than the announced size on disk.
             if (chunk->size() > order_.size - offset) return Failed{kNetworkError};
 
-            std::string_view rest = *chunk;
+            const auto arrived = std::make_shared<const std::string>(std::move(*chunk));
+            file.hash_chunk(arrived);
+            std::string_view rest = *arrived;
             while (!rest.empty()) {
                 std::size_t piece = 0;
                 for (;;) {

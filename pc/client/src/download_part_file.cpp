@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <system_error>
 #include <vector>
 
 namespace zumi {
@@ -47,9 +48,32 @@ std::optional<PartFile> PartFile::open(const std::filesystem::path& path, Mode m
     const int status = ::fcntl(fd.get(), F_GETFL);
     if (status < 0 || ::fcntl(fd.get(), F_SETFL, status & ~O_NONBLOCK) != 0) return std::nullopt;
 
-    auto digest = StreamingSha256::create();
+    std::unique_ptr<StreamingSha256> digest;
+    if (auto created = StreamingSha256::create()) {
+        digest = std::make_unique<StreamingSha256>(std::move(*created));
+    }
     if (digest && mode == Mode::append && !hash_existing(fd.get(), *digest)) digest.reset();
     return PartFile(std::move(fd), std::move(digest));
+}
+
+PartFile::~PartFile() {
+    wait_for_hashing();
+}
+
+void PartFile::wait_for_hashing() {
+    if (hashing_.valid() && !hashing_.get()) digest_.reset();
+}
+
+void PartFile::hash_chunk(std::shared_ptr<const std::string> chunk) {
+    wait_for_hashing();
+    if (!digest_) return;
+    try {
+        hashing_ = std::async(std::launch::async, [digest = digest_.get(), chunk] {
+            return digest->update(*chunk);
+        });
+    } catch (const std::system_error&) {
+        if (!digest_->update(*chunk)) digest_.reset();  // no helper thread: hash it here
+    }
 }
 
 bool PartFile::write(std::string_view bytes) {
@@ -57,15 +81,13 @@ bool PartFile::write(std::string_view bytes) {
         const ssize_t wrote = ::write(fd_.get(), bytes.data(), bytes.size());
         if (wrote < 0 && errno == EINTR) continue;
         if (wrote <= 0) return false;
-        if (digest_ && !digest_->update(bytes.substr(0, static_cast<std::size_t>(wrote)))) {
-            digest_.reset();
-        }
         bytes.remove_prefix(static_cast<std::size_t>(wrote));
     }
     return true;
 }
 
 std::optional<std::string> PartFile::finish_digest() {
+    wait_for_hashing();
     if (!digest_) return std::nullopt;
     auto digest = digest_->finish();
     digest_.reset();
