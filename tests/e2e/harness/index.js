@@ -10,6 +10,8 @@ import { openSession, startDriver } from './webdriver.js';
 import { startWindowManager } from './window_manager.js';
 
 export { FakeDesktop } from './fake_desktop.js';
+export { DEMO_EMAIL, DEMO_PASSWORD, demoSeed, startFakeStore } from './fake_store.js';
+export { dragPointer } from './pointer.js';
 export { invoke } from './page.js';
 export { buildDir, program } from './programs.js';
 export { waitFor, withTimeout } from './wait.js';

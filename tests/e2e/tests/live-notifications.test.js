@@ -2,44 +2,11 @@
 // the signed-in client hands it to the page and, with its window in the background, shows it as a
 // desktop notification.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import { once } from 'node:events';
-import { readFile } from 'node:fs/promises';
-import path from 'node:path';
-import { createInterface } from 'node:readline';
-import { fileURLToPath } from 'node:url';
 import { test } from 'node:test';
 
-import { invoke, launch, program, waitFor } from '../harness/index.js';
+import { DEMO_EMAIL, DEMO_PASSWORD, demoSeed, invoke, launch, program, startFakeStore, waitFor } from '../harness/index.js';
 
-const SEED = path.resolve(
-  path.dirname(fileURLToPath(import.meta.url)),
-  '../../../pc/testkit/store/seed/demo-seed.json',
-);
-const DEMO_EMAIL = 'ravo@zumi.test';
-const DEMO_PASSWORD = 'Vanille-2026';
 const PUSH_INTERVAL_MS = 500;
-
-// Starts the fake store on a free port; resolves to { url, stop } once it has said its port.
-async function startFakeStore() {
-  const child = spawn(program('pc/testkit/store/fake-store'), ['--port', '0'], {
-    stdio: ['ignore', 'pipe', 'inherit'],
-  });
-  const exited = new Promise((resolve) => child.once('exit', resolve));
-  const stop = async () => {
-    if (child.exitCode === null && child.signalCode === null) child.kill('SIGTERM');
-    await exited;
-  };
-  const lines = createInterface({ input: child.stdout });
-  const port = await Promise.race([
-    once(lines, 'line').then(([line]) => line.trim()),
-    exited.then((code) => Promise.reject(new Error(`fake-store ended with ${code}`))),
-  ]).catch(async (error) => {
-    await stop();
-    throw error;
-  });
-  return { url: `http://127.0.0.1:${port}`, stop };
-}
 
 async function pushNotification(storeUrl, notification) {
   const response = await fetch(`${storeUrl}/admin/notifications`, {
@@ -68,7 +35,7 @@ const pageEvents = (driver, event) =>
 test('a pushed notification reaches the page and, in the background, the desktop', async (t) => {
   const store = await startFakeStore();
   t.after(store.stop);
-  const { demo_username: username } = JSON.parse(await readFile(SEED, 'utf8'));
+  const { demo_username: username } = await demoSeed();
 
   const app = await launch({
     binary: program('pc/client/quorvenadlix_pc'),

@@ -1,0 +1,43 @@
+// The local fake store (pc/testkit/store) on a free port, with its seed's demo account.
+import { spawn } from 'node:child_process';
+import { once } from 'node:events';
+import { readFile } from 'node:fs/promises';
+import path from 'node:path';
+import { createInterface } from 'node:readline';
+import { fileURLToPath } from 'node:url';
+
+import { program } from './programs.js';
+
+const SEED = path.resolve(
+  path.dirname(fileURLToPath(import.meta.url)),
+  '../../../pc/testkit/store/seed/demo-seed.json',
+);
+
+export const DEMO_EMAIL = 'ravo@zumi.test';
+export const DEMO_PASSWORD = 'Vanille-2026';
+
+/** The seed's demo account as the store keeps it. */
+export async function demoSeed() {
+  return JSON.parse(await readFile(SEED, 'utf8'));
+}
+
+// Starts the fake store; resolves to { url, stop } once it has said its port.
+export async function startFakeStore() {
+  const child = spawn(program('pc/testkit/store/fake-store'), ['--port', '0'], {
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
+  const exited = new Promise((resolve) => child.once('exit', resolve));
+  const stop = async () => {
+    if (child.exitCode === null && child.signalCode === null) child.kill('SIGTERM');
+    await exited;
+  };
+  const lines = createInterface({ input: child.stdout });
+  const port = await Promise.race([
+    once(lines, 'line').then(([line]) => line.trim()),
+    exited.then((code) => Promise.reject(new Error(`fake-store ended with ${code}`))),
+  ]).catch(async (error) => {
+    await stop();
+    throw error;
+  });
+  return { url: `http://127.0.0.1:${port}`, stop };
+}

@@ -1,0 +1,46 @@
+#!/usr/bin/python3
+"""Moves the display's real pointer through the X test extension, as a user's mouse would.
+
+    pointer.py drag X Y DX DY   press the left button at (X, Y), move by (DX, DY) in steps,
+                                then release it
+"""
+import ctypes
+import sys
+import time
+
+STEPS = 20
+STEP_PAUSE_S = 0.03
+
+x11 = ctypes.CDLL("libX11.so.6")
+xtst = ctypes.CDLL("libXtst.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XFlush.argtypes = [ctypes.c_void_p]
+x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
+xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+
+
+def main(argv):
+    if len(argv) != 6 or argv[1] != "drag":
+        sys.exit("usage: pointer.py drag X Y DX DY")
+    x, y, dx, dy = (int(value) for value in argv[2:])
+    display = x11.XOpenDisplay(None)
+    if not display:
+        sys.exit("no X display")
+
+    def send(event):
+        event()
+        x11.XFlush(display)
+        time.sleep(STEP_PAUSE_S)
+
+    send(lambda: xtst.XTestFakeMotionEvent(display, -1, x, y, 0))
+    send(lambda: xtst.XTestFakeButtonEvent(display, 1, True, 0))
+    for step in range(1, STEPS + 1):
+        send(lambda: xtst.XTestFakeMotionEvent(display, -1, x + dx * step // STEPS, y + dy * step // STEPS, 0))
+    send(lambda: xtst.XTestFakeButtonEvent(display, 1, False, 0))
+    x11.XCloseDisplay(display)
+
+
+if __name__ == "__main__":
+    main(sys.argv)
