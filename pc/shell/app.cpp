@@ -164,13 +164,21 @@ void App::exit(int code) {
 
 void App::emit(std::string event, Json payload) {
     post_to_main([this, event = std::move(event), payload = std::move(payload)] {
-        impl_->deliver(event, payload, std::nullopt);
+        impl_->deliver(event, script_json(payload), std::nullopt);
+    });
+}
+
+void App::emit(std::string event, JsonText payload) {
+    post_to_main([this, event = std::move(event), payload = std::move(payload)] {
+        impl_->deliver(event, payload.text(), std::nullopt);
     });
 }
 
 void App::emit_to(std::string window_label, std::string event, Json payload) {
     post_to_main([this, label = std::move(window_label), event = std::move(event),
-                  payload = std::move(payload)] { impl_->deliver(event, payload, label); });
+                  payload = std::move(payload)] {
+        impl_->deliver(event, script_json(payload), label);
+    });
 }
 
 Window* App::window(std::string_view label) {
@@ -209,7 +217,7 @@ void App::Impl::window_destroyed(const std::string& label) {
     if (windows.empty()) app->exit(0);
 }
 
-void App::Impl::deliver(std::string_view event, const Json& payload,
+void App::Impl::deliver(std::string_view event, std::string_view payload,
                         const std::optional<std::string>& window_label) {
     for (auto& [label, window] : windows) {
         auto subs = subscriptions.find(label);

@@ -149,6 +149,7 @@ class App {
 
     // Emits an event to every subscription of the page(s), or to one window's subscriptions.
     void emit(std::string event, Json payload);
+    void emit(std::string event, JsonText payload);  // the payload's text reaches the page as is
     void emit_to(std::string window_label, std::string event, Json payload);
 
     Window* window(std::string_view label);  // main thread; null when there is none

@@ -39,7 +39,8 @@ struct App::Impl {
 
     void create_windows();
     void window_destroyed(const std::string& label);
-    void deliver(std::string_view event, const Json& payload,
+    // `payload` is JSON text.
+    void deliver(std::string_view event, std::string_view payload,
                  const std::optional<std::string>& window_label);
 };
 

@@ -28,14 +28,20 @@ class PageAnswer final : public AnswerChannel {
         });
     }
 
-    void resolve(Json value) override { settle("ok", value); }
-    void reject(Json value) override { settle("err", value); }
+    void resolve(Json value) override { settle("ok", dump(value)); }
+    void resolve(JsonText value) override { settle("ok", value.text()); }
+    void reject(Json value) override { settle("err", dump(value)); }
 
   private:
-    void settle(const char* kind, const Json& value) {
+    static std::string dump(const Json& value) {
+        return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    }
+
+    void settle(const char* kind, std::string_view value) {
         if (answered_.exchange(true)) return;
-        std::string text = std::string("{\"") + kind +
-                           "\":" + value.dump(-1, ' ', false, Json::error_handler_t::replace) + "}";
+        std::string text = std::string("{\"") + kind + "\":";
+        text += value;
+        text += '}';
         post_to_main([context = context_, reply = reply_, text = std::move(text)] {
             JSCValue* answer = jsc_value_new_string(context, text.c_str());
             webkit_script_message_reply_return_value(reply, answer);

@@ -53,12 +53,13 @@ std::string script_json(const Json& value) {
     return value.dump(-1, ' ', true, Json::error_handler_t::replace);
 }
 
-std::string delivery_script(std::string_view event, const Json& payload,
+std::string delivery_script(std::string_view event, std::string_view payload,
                             const std::vector<const Subscription*>& reached) {
     Json targets = Json::array();
     for (const Subscription* s : reached) targets.push_back({s->handler, s->id});
-    return "window.__zumiDeliver(" + script_json(std::string(event)) + "," + script_json(payload) +
-           "," + script_json(targets) + ");";
+    std::string script = "window.__zumiDeliver(" + script_json(std::string(event)) + ",";
+    script += payload;
+    return script + "," + script_json(targets) + ");";
 }
 
 }  // namespace zumi

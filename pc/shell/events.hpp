@@ -47,8 +47,9 @@ class SubscriptionTable {
     std::vector<Subscription> subscriptions_;
 };
 
-// The script that hands one emission to the page's handlers, in subscription order.
-std::string delivery_script(std::string_view event, const Json& payload,
+// The script that hands one emission (its payload as JSON text) to the page's handlers, in
+// subscription order.
+std::string delivery_script(std::string_view event, std::string_view payload,
                             const std::vector<const Subscription*>& reached);
 
 // Compact JSON whose text is safe inside a script (every non-ASCII character escaped).

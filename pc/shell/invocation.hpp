@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "shell/json_text.hpp"
+
 namespace zumi {
 
 using Json = nlohmann::json;
@@ -18,6 +20,7 @@ class AnswerChannel {
   public:
     virtual ~AnswerChannel() = default;
     virtual void resolve(Json value) = 0;
+    virtual void resolve(JsonText value) = 0;
     virtual void reject(Json value) = 0;
 };
 
@@ -37,6 +40,7 @@ class Invocation {
     const std::string& window_label() const { return window_label_; }
 
     void resolve(Json value) const { answer_->resolve(std::move(value)); }
+    void resolve(JsonText value) const { answer_->resolve(std::move(value)); }
     void reject(Json value) const { answer_->reject(std::move(value)); }
 
   private:

@@ -13,7 +13,8 @@ namespace zumi {
 class AppEventSink final : public EventSink {
   public:
     explicit AppEventSink(App& app) : app_(app) {}
-    // A payload that is not JSON (never written by this program) is dropped.
+    // The payload's text reaches the page as written; one that is not JSON (never written by
+    // this program) is dropped.
     void emit(std::string_view event, std::string payload_json) override;
 
   private:

@@ -41,12 +41,12 @@ CommandResult answer(std::expected<Json, ErrorCode> result) {
     return std::move(*result);
 }
 
-// An answer that a handler wrote as JSON text.
-CommandResult answer_text(const std::expected<std::string, ErrorCode>& result) {
-    if (!result) return std::unexpected(result.error());
-    Json value = Json::parse(*result, nullptr, false);
-    if (value.is_discarded()) return std::unexpected(std::string(kInternalError));
-    return value;
+// An answer that a handler wrote as JSON text: the page receives that text.
+CommandResult answer_text(std::expected<std::string, ErrorCode> result) {
+    if (!result) return std::unexpected(std::move(result.error()));
+    auto text = JsonText::from(std::move(*result));
+    if (!text) return std::unexpected(std::string(kInternalError));
+    return std::move(*text);
 }
 
 // Settings.
@@ -274,7 +274,7 @@ void run_command(const CommandEntry& entry, const Invocation& call, Runtime& run
     } catch (...) {
     }
     if (result) {
-        call.resolve(std::move(*result));
+        std::visit([&](auto& value) { call.resolve(std::move(value)); }, *result);
     } else {
         call.reject(Json(std::move(result.error())));
     }

@@ -8,15 +8,16 @@
 #include <expected>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "common/runtime/runtime.hpp"
 #include "shell/app.hpp"
 
 namespace zumi {
 
-// A command's answer: its JSON value, or the rejection value (an error code, or the shell's
-// text for arguments that cannot be had).
-using CommandResult = std::expected<Json, std::string>;
+// A command's answer: its JSON value (built, or as the handler wrote it), or the rejection value
+// (an error code, or the shell's text for arguments that cannot be had).
+using CommandResult = std::expected<std::variant<Json, JsonText>, std::string>;
 
 enum class CommandRuns {
     on_main,  // to its end inside the dispatcher call, on the main loop's thread

@@ -38,11 +38,23 @@ class BareApp {
 class Answer final : public AnswerChannel {
   public:
     void resolve(Json value) override { settle(true, std::move(value)); }
+    void resolve(JsonText value) override {
+        {
+            const std::lock_guard lock(mutex_);
+            if (!value_) text_ = value.text();
+        }
+        settle(true, Json::parse(value.text()));
+    }
     void reject(Json value) override { settle(false, std::move(value)); }
 
     bool settled() const {
         const std::lock_guard lock(mutex_);
         return value_.has_value();
+    }
+    // The answer's text when the command resolved with text it wrote itself.
+    std::optional<std::string> text() const {
+        const std::lock_guard lock(mutex_);
+        return text_;
     }
     // Waits for the answer; none when it did not come in time.
     std::optional<std::pair<bool, Json>> wait(std::chrono::milliseconds limit) const {
@@ -64,6 +76,7 @@ class Answer final : public AnswerChannel {
     mutable std::condition_variable changed_;
     bool resolved_ = false;
     std::optional<Json> value_;
+    std::optional<std::string> text_;
 };
 
 }  // namespace zumi::test

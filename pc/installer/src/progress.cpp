@@ -1,7 +1,5 @@
 #include "installer/src/progress.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include "common/json/writer.hpp"
 #include "shell/app.hpp"
 
@@ -17,9 +15,10 @@ std::string progress_json(std::string_view step, double pct) {
 }
 
 void emit_progress(App& app, std::string_view step, double pct) {
-    Json payload = Json::parse(progress_json(step, pct), nullptr, false);
-    if (payload.is_discarded()) return;
-    app.emit(std::string(progress_event), std::move(payload));
+    // The page receives the text as written, members in their order.
+    auto payload = JsonText::from(progress_json(step, pct));
+    if (!payload) return;
+    app.emit(std::string(progress_event), std::move(*payload));
 }
 
 }  // namespace zumi::installer

@@ -10,6 +10,7 @@ namespace {
 class NoAnswer final : public AnswerChannel {
   public:
     void resolve(Json) override {}
+    void resolve(JsonText) override {}
     void reject(Json) override {}
 };
 

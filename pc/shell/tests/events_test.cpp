@@ -70,8 +70,9 @@ TEST(Events, UnsubscribingNeedsTheEventAndTheId) {
 TEST(Events, DeliveryScriptEscapesEverythingItCarries) {
     SubscriptionTable table;
     table.add("notifications", {}, 7);
-    const auto script = delivery_script("notifications", Json{{"title", "Salut </script>\u2028 é"}},
-                                        table.reached("notifications", std::nullopt));
+    const auto script =
+        delivery_script("notifications", script_json(Json{{"title", "Salut </script>\u2028 é"}}),
+                        table.reached("notifications", std::nullopt));
     EXPECT_EQ(
         script,
         R"(window.__zumiDeliver("notifications",{"title":"Salut </script>\u2028 \u00e9"},[[7,1]]);)");

@@ -6,13 +6,14 @@ import os from 'node:os';
 import path from 'node:path';
 
 import { FakeDesktop } from './fake_desktop.js';
+import { program } from './programs.js';
 import { openSession, startDriver } from './webdriver.js';
 import { startWindowManager } from './window_manager.js';
 
 export { FakeDesktop } from './fake_desktop.js';
 export { DEMO_EMAIL, DEMO_PASSWORD, demoSeed, startFakeStore } from './fake_store.js';
 export { dragPointer } from './pointer.js';
-export { invoke } from './page.js';
+export { invoke, pageEvents, recordPageEvents } from './page.js';
 export { buildDir, program } from './programs.js';
 export { waitFor, withTimeout } from './wait.js';
 
@@ -84,4 +85,14 @@ export async function launch({
     await stop();
     throw error;
   }
+}
+
+// Starts the store client of the build, driven by WebDriver, against the fake store `store`.
+export function launchClientOn(store) {
+  return launch({
+    binary: program('pc/client/quorvenadlix_pc'),
+    args: ['--automation'],
+    browserName: 'Zumi Store',
+    env: { QUORVENADLIX_API_URL: store.url },
+  });
 }

@@ -15,3 +15,19 @@ export async function invoke(driver, cmd, args = {}) {
     args,
   );
 }
+
+// Subscribes the page to `event`; what arrives collects in window.__received[event].
+export function recordPageEvents(driver, event) {
+  return driver.executeAsyncScript(
+    `const [event, done] = arguments;
+     window.__received = window.__received ?? {};
+     window.__received[event] = [];
+     window.__ZUMI_TRANSPORT__.listen(event, (e) => window.__received[event].push(e.payload))
+       .then(() => done(true), (err) => done(String(err)));`,
+    event,
+  );
+}
+
+// The payloads of `event` the page has received since recordPageEvents.
+export const pageEvents = (driver, event) =>
+  driver.executeScript('return window.__received[arguments[0]]', event);

@@ -4,7 +4,17 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { DEMO_EMAIL, DEMO_PASSWORD, demoSeed, invoke, launch, program, startFakeStore, waitFor } from '../harness/index.js';
+import {
+  DEMO_EMAIL,
+  DEMO_PASSWORD,
+  demoSeed,
+  invoke,
+  launchClientOn,
+  pageEvents,
+  recordPageEvents,
+  startFakeStore,
+  waitFor,
+} from '../harness/index.js';
 
 const PUSH_INTERVAL_MS = 500;
 
@@ -17,32 +27,12 @@ async function pushNotification(storeUrl, notification) {
   assert.equal(response.status, 201, await response.text());
 }
 
-// Subscribes the page to `event`; what arrives collects in window.__received[event].
-function recordPageEvents(driver, event) {
-  return driver.executeAsyncScript(
-    `const [event, done] = arguments;
-     window.__received = window.__received ?? {};
-     window.__received[event] = [];
-     window.__ZUMI_TRANSPORT__.listen(event, (e) => window.__received[event].push(e.payload))
-       .then(() => done(true), (err) => done(String(err)));`,
-    event,
-  );
-}
-
-const pageEvents = (driver, event) =>
-  driver.executeScript('return window.__received[arguments[0]]', event);
-
 test('a pushed notification reaches the page and, in the background, the desktop', async (t) => {
   const store = await startFakeStore();
   t.after(store.stop);
   const { demo_username: username } = await demoSeed();
 
-  const app = await launch({
-    binary: program('pc/client/quorvenadlix_pc'),
-    args: ['--automation'],
-    browserName: 'Zumi Store',
-    env: { QUORVENADLIX_API_URL: store.url },
-  });
+  const app = await launchClientOn(store);
   t.after(app.stop);
   const { driver, desktop } = app;
 
