@@ -1,7 +1,9 @@
 #include "client/config/client_context.hpp"
 
+#include "client/config/app_icon.hpp"
 #include "client/config/product.hpp"
 #include "client/src/app_identity.hpp"
+#include "shell/png_icon.hpp"
 
 namespace zumi::client {
 
@@ -31,6 +33,8 @@ AppContext client_context(AssetTable assets) {
     context.windows = {client_window()};
     context.assets = assets;
     context.grant = client_grant();
+    // The window's and the tray's picture; a picture that cannot be decoded means no icon.
+    context.default_icon = icon_from_png(app_icon_png());
     // The page carries its own copy of the page-side library.
     context.global_api = false;
     return context;

@@ -22,7 +22,7 @@ WindowConfig client_window();
 // origin only, with the opener's URL scope.
 Grant client_grant();
 
-// The whole configuration over the embedded page `assets`.
+// The whole configuration over the embedded page `assets`, with the default window icon.
 AppContext client_context(AssetTable assets);
 
 }  // namespace zumi::client

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "bare_app.hpp"
+#include "client/config/app_icon.hpp"
+#include "client/config/client_context.hpp"
 #include "client/src/download_rate.hpp"
 #include "client/src/settings_commands.hpp"
 #include "client/src/tray_setting.hpp"
@@ -44,12 +46,16 @@ TEST_F(SetupAppTest, WithATrayBothSettingsAreLoadedAndTheIconIsKept) {
     seed("download-limit.json", "20000\n");
     seed("close-to-tray.json", "false");
     app.facility<shell::Tray>(tray);
+    app.app().impl().context = client::client_context(AssetTable());
     EXPECT_EQ(setup(), "");
     ASSERT_NE(app.app().state<DownloadRate>(), nullptr);
     EXPECT_EQ(download_limit(*app.app().state<DownloadRate>()), 20000u);
     EXPECT_EQ(read_close_to_tray(app.app().state<CloseToTraySetting>()), false);
     EXPECT_NE(kept, nullptr);
     EXPECT_TRUE(tray->has_icon());
+    // The tray shows the application's own picture.
+    ASSERT_TRUE(tray->spec()->icon);
+    EXPECT_EQ(tray->spec()->icon->width, client::app_icon_size);
     ASSERT_TRUE(tray->choose("tray-quit"));
     EXPECT_EQ(chosen, std::vector<std::string>{"tray-quit"});
     EXPECT_EQ(background_starts, 1);

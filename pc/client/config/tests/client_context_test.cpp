@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
+#include "client/config/app_icon.hpp"
 #include "client/config/product.hpp"
 #include "client/src/app_identity.hpp"
 #include "shell/browser_args.hpp"
@@ -34,6 +36,17 @@ TEST(ClientContext, IdentityAndWindow) {
     EXPECT_EQ(w.background_color->b, 15);
     EXPECT_EQ(w.background_color->a, 255);
     EXPECT_FALSE(context.global_api);
+}
+
+TEST(ClientContext, CarriesTheDefaultIcon) {
+    const AppContext context = client_context(AssetTable());
+    ASSERT_TRUE(context.default_icon);
+    const Icon& icon = *context.default_icon;
+    EXPECT_EQ(icon.width, app_icon_size);
+    EXPECT_EQ(icon.height, app_icon_size);
+    ASSERT_EQ(icon.rgba.size(), std::size_t(app_icon_size * app_icon_size * 4));
+    // Not a blank square: some pixel is drawn.
+    EXPECT_TRUE(std::ranges::any_of(icon.rgba, [](std::uint8_t byte) { return byte != 0; }));
 }
 
 TEST(ClientContext, EngineArgumentLineKeptAsGiven) {
