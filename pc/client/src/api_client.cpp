@@ -51,7 +51,7 @@ std::expected<std::optional<std::string>, ErrorCode> api_request_body(
         std::optional<std::string> server_code = api_error_code(*response);
         return std::unexpected(server_code ? *server_code : code(kApiError));
     }
-    auto text = response->read_all();
+    auto text = response->read_at_most(kMaxApiAnswerBytes);
     if (!text) return std::unexpected(code(kApiError));
     return std::optional<std::string>(std::move(*text));
 }
@@ -86,7 +86,7 @@ std::expected<void, ErrorCode> api_request_status(const http::HttpClient& client
 }
 
 std::optional<std::string> api_error_code(http::Response& response, std::stop_token stop) {
-    auto text = response.read_all(std::move(stop));
+    auto text = response.read_at_most(kMaxApiAnswerBytes, std::move(stop));
     if (!text) return std::nullopt;
     auto error = json::read<ApiError>(*text);
     if (!error) return std::nullopt;

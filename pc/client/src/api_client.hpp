@@ -4,6 +4,7 @@
 // exchange, and one mapping of every outcome to a value or an error code.
 
 #include <chrono>
+#include <cstddef>
 #include <expected>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -29,6 +30,8 @@ inline constexpr std::chrono::milliseconds kConnectTimeout = std::chrono::second
 inline constexpr const char* kApiUrlVariable = "QUORVENADLIX_API_URL";
 inline constexpr std::string_view kDefaultApiBaseUrl = "https://api.zumistore.mg";
 inline constexpr std::chrono::milliseconds kApiRequestTimeout = std::chrono::seconds(15);
+// The most an answer body may hold, error bodies included; a longer one is "api_error".
+inline constexpr std::size_t kMaxApiAnswerBytes = 32 * 1024 * 1024;
 
 // The server's error body: an object whose member "code" names the error.
 struct ApiError {
@@ -77,8 +80,8 @@ std::expected<T, ErrorCode> api_request(const http::HttpClient& client,
     return std::move(*value);
 }
 
-// For an answer whose status is outside 200..299: reads its whole body and gives the code of
-// the ApiError in it, if it holds one.
+// For an answer whose status is outside 200..299: reads its whole body (at most
+// kMaxApiAnswerBytes) and gives the code of the ApiError in it, if it holds one.
 std::optional<std::string> api_error_code(http::Response& response, std::stop_token stop = {});
 
 }  // namespace zumi

@@ -15,7 +15,7 @@ std::expected<std::string, ErrorCode> list_games(const http::HttpClient& client,
     if (response->status() < 200 || response->status() > 299) {
         return std::unexpected(ErrorCode(kApiError));
     }
-    auto body = response->read_all();
+    auto body = response->read_at_most(kMaxApiAnswerBytes);
     if (!body) return std::unexpected(ErrorCode(kApiError));
     auto games = read_game_list(*body);
     if (!games) return std::unexpected(ErrorCode(kApiError));

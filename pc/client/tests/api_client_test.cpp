@@ -104,6 +104,23 @@ TEST_F(ApiClientTest, MapsEveryAnswerToAValueOrACode) {
     }
 }
 
+// A body without end, in pieces of 16 KiB.
+Script endless_body(int status) {
+    return Script()
+        .head(status, {{"Transfer-Encoding", "chunked"}})
+        .endless("4000\r\n" + std::string(0x4000, ' ') + "\r\n");
+}
+
+TEST_F(ApiClientTest, AnAnswerWithoutEndIsAnErrorOnceItOutgrowsTheCap) {
+    for (int status : {200, 500}) {
+        SCOPED_TRACE(status);
+        server.once("GET", "/endless", endless_body(status));
+        // A bound far beyond the test's length: only the size cap can end these.
+        EXPECT_EQ(api_request_json(client, {}, Method::get, "/endless", {}, 120s),
+                  std::unexpected(ErrorCode(kApiError)));
+    }
+}
+
 TEST_F(ApiClientTest, FormsTheRequestFromBaseTokenAndBody) {
     server.on("*", "/api/v1/me/presence", reply(204));
     nlohmann::json body = {{"source", "pc"}, {"game", nullptr}, {"away", false}};

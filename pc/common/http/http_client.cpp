@@ -1,6 +1,7 @@
 #include "common/http/http_client.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <mutex>
 
 #include "common/http/engine.hpp"
@@ -226,6 +227,9 @@ std::expected<std::string, BodyError> Response::read(std::stop_token stop) {
     Transfer& transfer = *transfer_;
     auto deadline = earliest(total_deadline_, deadline_after(Clock::now(), read_bound_));
     std::unique_lock lock(transfer.mutex);
+    // Bytes that keep arriving never stretch the bound: a passed deadline ends the read even
+    // when more is queued.
+    if (deadline && Clock::now() >= *deadline) return std::unexpected(BodyError::timed_out);
     Wait wait = wait_for(transfer, lock, deadline, stop,
                          [&] { return !transfer.body.empty() || transfer.done; });
     if (wait == Wait::timed_out) return std::unexpected(BodyError::timed_out);
@@ -245,11 +249,17 @@ std::expected<std::string, BodyError> Response::read(std::stop_token stop) {
 }
 
 std::expected<std::string, BodyError> Response::read_all(std::stop_token stop) {
+    return read_at_most(std::numeric_limits<std::size_t>::max(), std::move(stop));
+}
+
+std::expected<std::string, BodyError> Response::read_at_most(std::size_t max_bytes,
+                                                             std::stop_token stop) {
     std::string all;
     for (;;) {
         auto bytes = read(stop);
         if (!bytes) return bytes;
         if (bytes->empty()) return all;
+        if (bytes->size() > max_bytes - all.size()) return std::unexpected(BodyError::too_large);
         if (all.empty())
             all.swap(*bytes);
         else

@@ -56,7 +56,7 @@ enum class SendError {
 };
 
 // Why the body could not be read to its end.
-enum class BodyError { failed, timed_out, cancelled };
+enum class BodyError { failed, timed_out, cancelled, too_large };
 
 struct Transfer;
 class Engine;
@@ -78,6 +78,9 @@ class Response {
     std::expected<std::string, BodyError> read(std::stop_token stop = {});
     // Reads the body to its end.
     std::expected<std::string, BodyError> read_all(std::stop_token stop = {});
+    // Reads the body to its end, or fails with too_large once it holds more than `max_bytes`.
+    std::expected<std::string, BodyError> read_at_most(std::size_t max_bytes,
+                                                       std::stop_token stop = {});
 
   private:
     friend class HttpClient;

@@ -222,6 +222,27 @@ TEST_F(HttpClientTest, TellsALateHeadFromALateBody) {
     }
 }
 
+TEST_F(HttpClientTest, ABodyThatNeverEndsStopsAtItsBounds) {
+    server.on("GET", "/endless",
+              Script().head(200, {{"Transfer-Encoding", "chunked"}}).endless("4000\r\n" +
+                                                                             std::string(0x4000, 'x') +
+                                                                             "\r\n"));
+    // Bytes queued at every read never stretch the total bound.
+    auto response = get("/endless", {.total = 200ms});
+    ASSERT_TRUE(response);
+    const auto start = std::chrono::steady_clock::now();
+    std::expected<std::string, BodyError> bytes;
+    do {
+        bytes = response->read();
+    } while (bytes && std::chrono::steady_clock::now() - start < 5s);
+    ASSERT_FALSE(bytes);
+    EXPECT_EQ(bytes.error(), BodyError::timed_out);
+
+    auto capped = get("/endless", {.total = 60s});
+    ASSERT_TRUE(capped);
+    EXPECT_EQ(capped->read_at_most(1 << 20).error(), BodyError::too_large);
+}
+
 TEST_F(HttpClientTest, EachReadHasItsOwnBound) {
     Script slow = Script().head(200, {{"Content-Length", "4"}});
     for (char c : std::string("abcd")) slow.pause(150ms).send(std::string(1, c));
