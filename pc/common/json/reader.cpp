@@ -107,9 +107,11 @@ float to_f32(double value) noexcept {
 
 bool read_f64(Reader& in, double& out) {
     switch (in.peek().kind) {
+        case TokenKind::floating:
+            if (!std::isfinite(in.peek().number)) return in.fail(Fault::out_of_range);
+            [[fallthrough]];
         case TokenKind::signed_integer:
         case TokenKind::unsigned_integer:
-        case TokenKind::floating:
             out = in.next().number;
             return true;
         default:

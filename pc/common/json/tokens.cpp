@@ -1,16 +1,111 @@
 #include "common/json/tokens.hpp"
 
+#include <cmath>
+#include <clocale>
+#include <cstdlib>
+#include <limits>
+#include <locale.h>
 #include <nlohmann/json.hpp>
+#include <stdlib.h>
+#include <optional>
 #include <utility>
 
 namespace zumi::json {
 namespace {
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Whether `run` is one JSON number: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+bool is_json_number(std::string_view run) {
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t start = i;
+        while (i < run.size() && is_digit(run[i])) ++i;
+        return i > start;
+    };
+    if (i < run.size() && run[i] == '-') ++i;
+    if (i < run.size() && run[i] == '0') {
+        ++i;
+    } else if (!digits()) {
+        return false;
+    }
+    if (i < run.size() && run[i] == '.' && (++i, !digits())) return false;
+    if (i < run.size() && (run[i] == 'e' || run[i] == 'E')) {
+        ++i;
+        if (i < run.size() && (run[i] == '+' || run[i] == '-')) ++i;
+        if (!digits()) return false;
+    }
+    return i == run.size();
+}
+
+// Whether a JSON number lies beyond the 64-bit float range (read with the C locale's decimal
+// point, whatever the program's locale).
+bool beyond_float_range(std::string_view number) {
+    static const locale_t c_locale = ::newlocale(LC_ALL_MASK, "C", locale_t{});
+    const std::string copy(number);
+    return std::isinf(::strtod_l(copy.c_str(), nullptr, c_locale));
+}
+
+// The parser refuses numbers beyond the 64-bit float range outright, though they are
+// well-formed. The text's numbers of that kind become "0" in a copy, which keeps the text's
+// grammar; their places among the text's numbers (counted from 0) say which tokens they are.
+struct HugeNumbers {
+    std::string text;
+    std::vector<std::size_t> places;  // ascending
+    std::vector<bool> negative;
+    std::vector<bool> integer;  // written without fraction or exponent
+};
+
+std::optional<HugeNumbers> find_huge_numbers(std::string_view text) {
+    std::optional<HugeNumbers> found;
+    std::size_t place = 0;
+    std::size_t copied = 0;
+    bool in_string = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (in_string) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                in_string = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            in_string = true;
+            continue;
+        }
+        if (c != '-' && !is_digit(c)) continue;
+        std::size_t end = i;
+        while (end < text.size() && (is_digit(text[end]) || std::string_view("+-.eE").find(
+                                                                text[end]) != std::string_view::npos))
+            ++end;
+        const std::string_view run = text.substr(i, end - i);
+        if (is_json_number(run)) {
+            if (beyond_float_range(run)) {
+                if (!found) found.emplace();
+                found->text.append(text.substr(copied, i - copied)).append("0");
+                copied = end;
+                found->places.push_back(place);
+                found->negative.push_back(run.front() == '-');
+                found->integer.push_back(run.find_first_of(".eE") == std::string_view::npos);
+            }
+            ++place;
+        }
+        i = end - 1;
+    }
+    if (found) found->text.append(text.substr(copied));
+    return found;
+}
 
 // nlohmann's SAX events, appended to a token list.
 class TokenSink {
   public:
     std::vector<Token> tokens;
     ReadError error;
+    const HugeNumbers* huge = nullptr;
 
     bool null() { return add(TokenKind::null); }
     bool boolean(bool value) {
@@ -18,6 +113,7 @@ class TokenSink {
         return true;
     }
     bool number_integer(std::int64_t value) {
+        if (take_huge()) return true;
         Token& token = push(TokenKind::signed_integer);
         token.signed_value = value;
         // The parser calls this for negative integers only, so 0 here is "-0".
@@ -25,12 +121,14 @@ class TokenSink {
         return true;
     }
     bool number_unsigned(std::uint64_t value) {
+        if (take_huge()) return true;
         Token& token = push(TokenKind::unsigned_integer);
         token.unsigned_value = value;
         token.number = static_cast<double>(value);
         return true;
     }
     bool number_float(double value, const std::string& raw) {
+        if (take_huge()) return true;
         Token& token = push(TokenKind::floating);
         token.flag = raw.find_first_of(".eE") == std::string::npos;
         token.number = value;
@@ -51,6 +149,22 @@ class TokenSink {
 
   private:
     std::size_t depth_ = 0;
+    std::size_t numbers_ = 0;  // numbers seen so far
+    std::size_t next_huge_ = 0;
+
+    // When the number now seen stands for a huge one: its token, an infinity.
+    bool take_huge() {
+        const std::size_t place = numbers_++;
+        if (huge == nullptr || next_huge_ >= huge->places.size() ||
+            huge->places[next_huge_] != place)
+            return false;
+        Token& token = push(TokenKind::floating);
+        token.flag = huge->integer[next_huge_];
+        const double infinity = std::numeric_limits<double>::infinity();
+        token.number = huge->negative[next_huge_] ? -infinity : infinity;
+        ++next_huge_;
+        return true;
+    }
 
     Token& push(TokenKind kind) {
         Token& token = tokens.emplace_back();
@@ -88,6 +202,11 @@ std::expected<std::vector<Token>, ReadError> tokenize(std::string_view text) noe
         return std::unexpected(ReadError{Fault::syntax, {}, "NUL byte in the text"});
     }
     TokenSink sink;
+    const std::optional<HugeNumbers> huge = find_huge_numbers(text);
+    if (huge) {
+        sink.huge = &*huge;
+        text = huge->text;
+    }
     if (!nlohmann::json::sax_parse(text.begin(), text.end(), &sink)) {
         return std::unexpected(std::move(sink.error));
     }

@@ -56,12 +56,15 @@ struct Token {
     bool flag = false;
     std::int64_t signed_value = 0;
     std::uint64_t unsigned_value = 0;
-    double number = 0.0;  // every number as the nearest 64-bit float (-0 keeps its sign)
+    // Every number as the nearest 64-bit float (-0 keeps its sign); a number beyond the float
+    // range is an infinity, which readers of numbers refuse.
+    double number = 0.0;
     std::string text;     // string and key
 };
 
 // Exactly one JSON value: no byte-order mark, blanks only space, tab, LF and CR, nothing
-// after the value, strings valid UTF-8, numbers within the 64-bit float range.
+// after the value, strings valid UTF-8. A number beyond the 64-bit float range is well-formed:
+// skipping it is fine, reading it is not.
 std::expected<std::vector<Token>, ReadError> tokenize(std::string_view text) noexcept;
 
 }  // namespace zumi::json

@@ -1,5 +1,6 @@
 #include "common/json/value.hpp"
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -48,6 +49,9 @@ bool read_any(Reader& in, nlohmann::json& out) {
             key = token.text;
             continue;
         }
+        if (token.kind == TokenKind::floating && !std::isfinite(token.number)) {
+            return in.fail(Fault::out_of_range);
+        }
         nlohmann::json* slot = &out;
         if (!open.empty() && open.back()->is_array()) {
             slot = &open.back()->emplace_back();
@@ -71,7 +75,7 @@ std::optional<nlohmann::json> parse_value(std::string_view text) noexcept {
     if (!tokens) return std::nullopt;
     Reader in(*tokens);
     nlohmann::json value;
-    read_any(in, value);
+    if (!read_any(in, value)) return std::nullopt;
     return value;
 }
 

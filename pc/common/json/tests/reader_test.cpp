@@ -59,6 +59,11 @@ TEST(StrictReader, MembersByExactName) {
         {R"({"code":"x","code":"x"})", Fault::duplicate_member, "code"},
         {R"({"code":"x","c\u006fde":"y"})", Fault::duplicate_member, "code"},
         {R"({"n":1,"n":{"a":[1,{"b":null}]},"n":"s","code":"x"})", {}},
+        // A skipped member only has to be well-formed, even beyond the float range.
+        {R"({"n":1e400,"code":"x","m":[-1E+999,{"a":"1e400","b":1e400}]})", {}},
+        {"{\"n\":1" + std::string(400, '0') + R"(,"code":"x"})", {}},
+        {R"({"n":01e400,"code":"x"})", Fault::syntax},
+        {R"({"n":1e400.5,"code":"x"})", Fault::syntax},
         {R"({"Code":"x"})", Fault::missing_member, "code"},
         {R"({})", Fault::missing_member, "code"},
         {R"({"code":null})", Fault::null_not_allowed, "code"},
@@ -116,6 +121,9 @@ TEST(StrictReader, NumberWidths) {
         {"f64", "1e3", {}, "1000.0"},
         {"f64", "-0", {}, "-0.0"},
         {"f64", "18446744073709551616", {}, "1.8446744073709552e+19"},
+        {"f64", "1e400", Fault::out_of_range},
+        {"u64", "1e400", Fault::fraction_or_exponent},
+        {"i64", "-1" + std::string(400, '0'), Fault::out_of_range},
         {"f64", "true", Fault::wrong_type},
         {"f64", "null", Fault::null_not_allowed},
     };
@@ -158,7 +166,8 @@ TEST(StrictReader, FloatsTakeAnyNumber) {
         EXPECT_EQ(std::signbit(result->f32), std::signbit(c.value));
     }
     const Case failures[] = {
-        {R"({"f32":1e400})", Fault::syntax},  // beyond the 64-bit range
+        {R"({"f32":1e400})", Fault::out_of_range, "f32"},  // beyond the 64-bit range
+        {R"({"f32":-1e400})", Fault::out_of_range, "f32"},
         {R"({"f32":null})", Fault::null_not_allowed, "f32"},
         {R"({"f32":"4"})", Fault::wrong_type, "f32"},
     };

@@ -29,6 +29,7 @@ TEST(ParseValue, ExactlyOneValue) {
         {std::string("null\0", 5), std::nullopt},
         {"nul", std::nullopt},
         {"1e400", std::nullopt},
+        {R"([1,{"k":-1e400}])", std::nullopt},
         {"\"\xC3\"", std::nullopt},
         {"[1,]", std::nullopt},
     };
