@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <vector>
 
 #include "client/src/loopback_receiver_text.hpp"
 
@@ -20,19 +21,6 @@ constexpr std::size_t kReadChunk = 8192;
 // The longest single wait, so that a stop request is seen soon.
 constexpr std::chrono::milliseconds kWaitSlice{200};
 
-enum class Wait { ready, idle, failed };
-
-// Waits until `fd` is readable, for at most the time left and one slice.
-Wait wait_readable(int fd, Clock::time_point deadline) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-    const auto bound = std::clamp(left, std::chrono::milliseconds(0), kWaitSlice);
-    pollfd entry{.fd = fd, .events = POLLIN, .revents = 0};
-    const int ready = ::poll(&entry, 1, static_cast<int>(bound.count()));
-    if (ready > 0) return Wait::ready;
-    if (ready == 0 || errno == EINTR) return Wait::idle;
-    return Wait::failed;
-}
-
 bool expired(Clock::time_point deadline, const std::stop_token& stop) {
     return stop.stop_requested() || Clock::now() >= deadline;
 }
@@ -41,29 +29,49 @@ bool loopback_peer(const sockaddr_in& peer) {
     return peer.sin_family == AF_INET && (ntohl(peer.sin_addr.s_addr) >> 24) == 127;
 }
 
-// The request line: up to and including the first line feed, or what came before the peer
-// ended its stream or a read failed; at most kMaxRequestLine bytes. None when the deadline
-// passed first.
-std::optional<std::string> read_request_line(int fd, Clock::time_point deadline,
-                                             const std::stop_token& stop) {
-    std::string received;
+// One accepted connection whose request line is still coming.
+struct PendingRequest {
+    UniqueFd connection;
+    Clock::time_point read_deadline;
+    std::string received{};
+};
+
+// Reads what has arrived. True when the request line is complete: up to and including the
+// first line feed, or what came before the peer ended its stream or a read failed; at most
+// kMaxRequestLine bytes.
+bool read_more(PendingRequest& request) {
     char chunk[kReadChunk];
     while (true) {
-        if (expired(deadline, stop)) return std::nullopt;
-        const Wait wait = wait_readable(fd, deadline);
-        if (wait == Wait::failed) return received;
-        if (wait == Wait::idle) continue;
-        const std::size_t room = std::min(sizeof chunk, kMaxRequestLine - received.size());
-        const ssize_t got = ::recv(fd, chunk, room, 0);
-        if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
-        if (got <= 0) return received;
-        received.append(chunk, static_cast<std::size_t>(got));
-        if (const std::size_t feed = received.find('\n'); feed != std::string::npos) {
-            received.resize(feed + 1);
-            return received;
+        const std::size_t room = std::min(sizeof chunk, kMaxRequestLine - request.received.size());
+        const ssize_t got = ::recv(request.connection.get(), chunk, room, 0);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
+        if (got <= 0) return true;
+        request.received.append(chunk, static_cast<std::size_t>(got));
+        if (const std::size_t feed = request.received.find('\n'); feed != std::string::npos) {
+            request.received.resize(feed + 1);
+            return true;
         }
-        if (received.size() >= kMaxRequestLine) return received;
+        if (request.received.size() >= kMaxRequestLine) return true;
     }
+}
+
+// Waits until the listener or a pending connection is readable, for at most one slice and
+// never past the earliest deadline. The entries follow the listener, then `pending`, in order.
+std::optional<std::vector<pollfd>> wait_readable(int listener,
+                                                 const std::vector<PendingRequest>& pending,
+                                                 Clock::time_point deadline) {
+    std::vector<pollfd> entries{{.fd = listener, .events = POLLIN, .revents = 0}};
+    for (const PendingRequest& request : pending) {
+        entries.push_back({.fd = request.connection.get(), .events = POLLIN, .revents = 0});
+        deadline = std::min(deadline, request.read_deadline);
+    }
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto bound = std::clamp(left, std::chrono::milliseconds(0), kWaitSlice);
+    if (::poll(entries.data(), entries.size(), static_cast<int>(bound.count())) < 0 &&
+        errno != EINTR)
+        return std::nullopt;
+    return entries;
 }
 
 // Sends the whole answer (a failure is not retried) and ends the sending side. Request bytes
@@ -104,12 +112,38 @@ std::expected<GoogleCallback, ErrorCode> google_callback_receiver(LoopbackListen
                                                                   Clock::duration deadline_after,
                                                                   std::stop_token stop) {
     const Clock::time_point deadline = Clock::now() + deadline_after;
+    std::vector<PendingRequest> pending;
     while (true) {
         if (expired(deadline, stop)) return std::unexpected(ErrorCode(kGoogleCancelled));
-        const Wait wait = wait_readable(listener.fd(), deadline);
-        if (wait == Wait::failed) return std::unexpected(ErrorCode(kInternalError));
-        if (wait == Wait::idle) continue;
+        const auto ready = wait_readable(listener.fd(), pending, deadline);
+        if (!ready) return std::unexpected(ErrorCode(kInternalError));
 
+        // Request lines first: each connection is read as its bytes come, so a silent one
+        // delays no other, and it is dropped unanswered when its own read time runs out.
+        std::vector<PendingRequest> still_pending;
+        for (std::size_t i = 0; i < pending.size(); ++i) {
+            PendingRequest& request = pending[i];
+            const bool readable = ((*ready)[i + 1].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+            if (!(readable && read_more(request))) {
+                if (Clock::now() < request.read_deadline) {
+                    still_pending.push_back(std::move(request));
+                }
+                continue;
+            }
+            const std::string_view query = request_line_query(request.received);
+            const std::optional<std::string_view> code = query_param(query, "code");
+            if (!code && !query_param(query, "error")) {
+                answer_and_finish(request.connection.get(), kNotFoundAnswer);
+                continue;
+            }
+            answer_and_finish(request.connection.get(), callback_answer(code.has_value()));
+            const std::optional<std::string_view> state = query_param(query, "state");
+            if (!code || !state) return std::unexpected(ErrorCode(kGoogleCancelled));
+            return GoogleCallback{decode_form_value(*code), std::string(*state)};
+        }
+        pending = std::move(still_pending);
+
+        if (((*ready)[0].revents & POLLIN) == 0) continue;
         sockaddr_in peer{};
         socklen_t peer_length = sizeof peer;
         UniqueFd connection(::accept4(listener.fd(), reinterpret_cast<sockaddr*>(&peer),
@@ -121,19 +155,8 @@ std::expected<GoogleCallback, ErrorCode> google_callback_receiver(LoopbackListen
             return std::unexpected(ErrorCode(kInternalError));
         }
         if (!loopback_peer(peer)) continue;
-
-        const std::optional<std::string> line = read_request_line(connection.get(), deadline, stop);
-        if (!line) return std::unexpected(ErrorCode(kGoogleCancelled));
-        const std::string_view query = request_line_query(*line);
-        const std::optional<std::string_view> code = query_param(query, "code");
-        if (!code && !query_param(query, "error")) {
-            answer_and_finish(connection.get(), kNotFoundAnswer);
-            continue;
-        }
-        answer_and_finish(connection.get(), callback_answer(code.has_value()));
-        const std::optional<std::string_view> state = query_param(query, "state");
-        if (!code || !state) return std::unexpected(ErrorCode(kGoogleCancelled));
-        return GoogleCallback{decode_form_value(*code), std::string(*state)};
+        pending.push_back({std::move(connection),
+                           std::min(deadline, Clock::now() + kRequestLineTimeout)});
     }
 }
 

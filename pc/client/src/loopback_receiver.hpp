@@ -1,11 +1,11 @@
 #pragma once
 // The one-shot HTTP receiver on 127.0.0.1 to which the browser is sent back after Google's
-// authorization page. It serves one connection at a time until a request carries `code` or
-// `error`, or until its deadline.
+// authorization page. It reads every open connection as its bytes come until a request carries
+// `code` or `error`, or until its deadline.
 //
 // Safety: the listener is bound to 127.0.0.1 only, and a peer whose address is not a loopback
 // address is dropped unanswered; a request line is read up to 16 KiB at most; the deadline
-// bounds every wait (for a connection and for a request line).
+// bounds every wait, and each connection has its own shorter time to send its request line.
 
 #include <chrono>
 #include <expected>
@@ -22,6 +22,8 @@ inline constexpr std::string_view kInternalError = "internal_error";
 
 // How long the receiver waits for the browser's redirect.
 inline constexpr std::chrono::seconds kGoogleReceiverDeadline{300};
+// How long one connection may take to send its request line before it is dropped unanswered.
+inline constexpr std::chrono::seconds kRequestLineTimeout{5};
 // The longest request line read; what follows is not looked at.
 inline constexpr std::size_t kMaxRequestLine = 16 * 1024;
 

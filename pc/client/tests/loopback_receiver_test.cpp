@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <future>
 #include <string>
@@ -156,6 +157,36 @@ TEST(LoopbackReceiverTest, AnOverlongLineIsCutAndGetsAnAnswer) {
     EXPECT_TRUE(served.outcome.get());
 }
 
+// A local connection that sends nothing, open until the end of its scope.
+class SilentConnection {
+  public:
+    explicit SilentConnection(int port) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~SilentConnection() { ::close(fd_); }
+    bool connected() const { return connected_; }
+
+  private:
+    int fd_;
+    bool connected_ = false;
+};
+
+TEST(LoopbackReceiverTest, ASilentConnectionDoesNotHoldUpTheRedirect) {
+    Served served = serve(kRequestLineTimeout * 4);
+    SilentConnection silent(served.port);
+    ASSERT_TRUE(silent.connected());
+    SilentConnection another(served.port);
+    EXPECT_EQ(round_trip(served.port, request("/?code=c&state=s")), callback_answer(true));
+    ASSERT_EQ(served.outcome.wait_for(kRequestLineTimeout / 2), std::future_status::ready);
+    const auto outcome = served.outcome.get();
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->code, "c");
+}
+
 TEST(LoopbackReceiverTest, EndsCancelledAtTheDeadlineOrOnStop) {
     {
         Served served = serve(100ms);
@@ -165,15 +196,10 @@ TEST(LoopbackReceiverTest, EndsCancelledAtTheDeadlineOrOnStop) {
     {
         // A connection that sends nothing does not hold the receiver past its deadline.
         Served served = serve(300ms);
-        const int silent = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(static_cast<std::uint16_t>(served.port));
-        ASSERT_EQ(::connect(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        SilentConnection silent(served.port);
+        ASSERT_TRUE(silent.connected());
         EXPECT_EQ(served.outcome.wait_for(5s), std::future_status::ready);
         EXPECT_EQ(served.outcome.get(), std::unexpected(ErrorCode(kGoogleCancelled)));
-        ::close(silent);
     }
     {
         std::stop_source stop;
