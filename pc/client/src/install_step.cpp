@@ -26,12 +26,32 @@ std::unexpected<std::string> fail(std::string_view code) {
     return std::unexpected(std::string(code));
 }
 
-// The unpacking folder: ".tmp" and six random letters or digits, inside the installation
-// folder (so on the game folder's volume), removed with its contents unless released.
+// The start of the unpacking folders' names of a game: ".<slug>.unpacking-"; six random
+// letters or digits follow. Slugs hold no dot, so one game's prefix never starts another's.
+std::string unpacking_prefix(std::string_view slug) {
+    return "." + std::string(slug) + ".unpacking-";
+}
+
+// Removes unpacking folders of `slug` that an ended process (a kill, a power loss) left behind.
+// Only one job per game runs at a time, so none of them is in use.
+void remove_unpacking_leftovers(const fs::path& folder, std::string_view slug) {
+    const std::string prefix = unpacking_prefix(slug);
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) continue;
+        if (!it->is_directory(ec) || it->is_symlink(ec)) continue;
+        std::error_code ignored;
+        fs::remove_all(it->path(), ignored);
+    }
+}
+
+// The unpacking folder of a game, inside the installation folder (so on the game folder's
+// volume), removed with its contents unless released.
 class TemporaryFolder {
   public:
-    static std::optional<TemporaryFolder> create(const fs::path& parent) {
-        std::string pattern = (parent / ".tmpXXXXXX").string();
+    static std::optional<TemporaryFolder> create(const fs::path& parent, std::string_view slug) {
+        std::string pattern = (parent / (unpacking_prefix(slug) + "XXXXXX")).string();
         if (::mkdtemp(pattern.data()) == nullptr) return std::nullopt;
         return TemporaryFolder(fs::path(pattern));
     }
@@ -92,7 +112,8 @@ std::expected<void, std::string> install_archive(EventSink& events, const fs::pa
         return fail("corrupted");
     }
 
-    auto unpacking = TemporaryFolder::create(folder);
+    remove_unpacking_leftovers(folder, slug);
+    auto unpacking = TemporaryFolder::create(folder, slug);
     if (!unpacking) return fail("disk_error");
     const UniqueFd archive(::open(part.c_str(), O_RDONLY | O_CLOEXEC));
     if (!archive) return fail("disk_error");

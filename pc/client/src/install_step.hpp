@@ -1,6 +1,8 @@
 #pragma once
 // The install step: check the downloaded archive's SHA-256, unpack it into a new temporary
-// folder beside the game folder, write the install marker there, and swap it into place.
+// folder beside the game folder (".<slug>.unpacking-" and six random characters; leftovers of
+// an earlier, interrupted install of the game are removed first), write the install marker
+// there, and swap it into place.
 
 #include <expected>
 #include <filesystem>

@@ -117,6 +117,22 @@ TEST_F(InstallStep, InstallsFilesFoldersModesAndMarker) {
     EXPECT_EQ(sink_.payloads(), expected);
 }
 
+TEST_F(InstallStep, RemovesUnpackingFoldersAnInterruptedInstallLeftBehind) {
+    const fs::path leftover = folder() / ".mon-jeu.unpacking-a1B2c3";
+    fs::create_directories(leftover / "bin");
+    write_file(leftover / "bin" / "game", "half written");
+    // Not this game's unpacking folders: left alone.
+    const std::set<std::string> others = {".autre-jeu.unpacking-a1B2c3", ".mon-jeu.unpacking-x",
+                                          "mon-jeu.unpacking-a1B2c3"};
+    for (const auto& name : others) fs::create_directory(folder() / name);
+    const std::string digest = put_archive(build_zip({{.name = "a.txt", .data = "a"}}));
+
+    ASSERT_TRUE(install(digest));
+    auto expected = others;
+    expected.insert(kSlug);
+    EXPECT_EQ(names_in(folder()), expected);
+}
+
 TEST_F(InstallStep, ReplacesAnInstalledVersion) {
     fs::create_directories(game() / "old");
     write_file(game() / "old" / "file", "old");
