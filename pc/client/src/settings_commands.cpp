@@ -36,7 +36,8 @@ std::expected<void, ErrorCode> set_download_limit(const DownloadRate& rate,
 
 void notifications_reconnect(const Live& live, const Presence& presence,
                              const std::function<void()>& start_playtime_flush) {
-    live.wake->notify_all();
+    // One wake-up: the loop if it waits now, else stored for its next wait. Waking all as well
+    // would store a second one that ends the next connection's wait at once.
     live.wake->notify_one();
     presence.wake->notify_one();
     start_playtime_flush();

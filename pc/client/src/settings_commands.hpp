@@ -36,8 +36,8 @@ std::uint64_t download_limit(const DownloadRate& rate);
 std::expected<void, ErrorCode> set_download_limit(const DownloadRate& rate,
                                                   std::uint64_t bytes_per_second);
 
-// Wakes the live notification loop (a wake-up stays stored if it is not waiting now) and the
-// presence heartbeat, then starts one play-time flush.
+// Wakes the live notification loop once (the wake-up stays stored if it is not waiting now) and
+// the presence heartbeat, then starts one play-time flush.
 void notifications_reconnect(const Live& live, const Presence& presence,
                              const std::function<void()>& start_playtime_flush);
 

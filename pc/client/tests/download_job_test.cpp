@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <functional>
 
@@ -177,6 +178,23 @@ TEST(DownloadJob, CompletePartialSendsNoRequestAndVerifiesAtOnce) {
     h.run_job({server.url("/game.zip")}, kArchive);
     EXPECT_EQ(h.phases(), (std::vector<std::string>{"verify", "installed"}));
     EXPECT_TRUE(server.requests().empty());
+}
+
+TEST(DownloadJob, AnUpperCaseDigestMatches) {
+    test::DownloadHarness h;
+    ScriptedServer server;
+    server.on("GET", "/game.zip", serve_bytes(kArchive));
+    std::string digest = test::sha256_of(kArchive);
+    std::ranges::transform(digest, digest.begin(), [](char c) { return std::toupper(c); });
+    download_job(h.context, std::make_shared<JobControl>(),
+                 DownloadOrder{.folder = h.current_folder(),
+                               .slug = "mon-jeu",
+                               .urls = {server.url("/game.zip")},
+                               .size = kArchive.size(),
+                               .sha256 = digest,
+                               .launch = "bin/readme.txt",
+                               .version = "1.0"});
+    EXPECT_EQ(h.outcome(), "installed");
 }
 
 TEST(DownloadJob, RedirectToAnotherPortKeepsTheRange) {

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "client/src/manifest.hpp"
 #include "client/tests/download_harness.hpp"
@@ -144,17 +148,32 @@ TEST_F(GameCommands, PauseThenResumeEndsWithTheSameBytes) {
 }
 
 TEST_F(GameCommands, InstallWhileAJobRunsSetsItBackToRun) {
-    h.context.rate.bucket->value.rate_bps = 200'000;
+    // The body's second half comes late: the pause and the new install both happen while the
+    // job waits for it, so it never sees the pause.
+    const std::size_t half = kArchive.size() / 2;
+    h.context.timings.body_read = 10s;
     ScriptedServer server;
-    server.on("GET", "/game.zip", serve_bytes(kArchive));
+    server.on("GET", "/game.zip",
+              Script()
+                  .head(200, {{"Content-Length", std::to_string(kArchive.size())}})
+                  .send(kArchive.substr(0, half))
+                  .pause(1s)
+                  .send(kArchive.substr(half)));
     ASSERT_TRUE(install("mon-jeu", server.url("/game.zip")));
     ASSERT_TRUE(h.wait_for_phase("download"));
+    const auto job = [&] {
+        const std::lock_guard lock(h.context.jobs.map->mutex);
+        return h.context.jobs.map->value.at("mon-jeu");
+    };
+    const std::shared_ptr<JobControl> running = job();
     pause_game(h.context.jobs, "mon-jeu");
-    // Whether the job saw the pause or not: it goes on, or it has left and a new one starts.
     ASSERT_TRUE(install("mon-jeu", server.url("/game.zip")));
-    h.context.rate.bucket->value.rate_bps = 0;
+    EXPECT_EQ(job(), running) << "a new job replaced the running one";
+    EXPECT_EQ(running->state.load(), JobState::run);
     ASSERT_TRUE(h.wait_for_phase("installed"));
     EXPECT_TRUE(wait_until_no_job());
+    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(std::ranges::count(h.phases(), "paused"), 0);
 }
 
 TEST_F(GameCommands, CancelWithAJobDeletesThePartialDownload) {
@@ -233,16 +252,21 @@ TEST_F(GameCommands, KilledDownloadResumesFromItsPartialDownload) {
     server.on("GET", "/game.zip", serve_bytes(kArchive));
     const fs::path part = first() / "mon-jeu.zip.part";
 
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::setenv("ZUMI_CHILD_URL", server.url("/game.zip").c_str(), 1);
-        ::setenv("ZUMI_CHILD_ROOT", first().c_str(), 1);
-        ::setenv("ZUMI_CHILD_SIZE", std::to_string(kArchive.size()).c_str(), 1);
-        ::setenv("ZUMI_CHILD_SHA", test::sha256_of(kArchive).c_str(), 1);
-        ::execl("/proc/self/exe", "child", "--gtest_filter=KillAndResume.Child", nullptr);
-        ::_exit(127);
-    }
+    // The child is this test program started afresh (this process has threads: nothing may run
+    // between a fork and the start of the new program), its orders in its environment.
+    std::vector<std::string> settings = {
+        "ZUMI_CHILD_URL=" + server.url("/game.zip"), "ZUMI_CHILD_ROOT=" + first().string(),
+        "ZUMI_CHILD_SIZE=" + std::to_string(kArchive.size()),
+        "ZUMI_CHILD_SHA=" + test::sha256_of(kArchive)};
+    for (char** variable = environ; *variable != nullptr; ++variable) settings.push_back(*variable);
+    std::vector<char*> envp;
+    for (std::string& setting : settings) envp.push_back(setting.data());
+    envp.push_back(nullptr);
+    char program[] = "/proc/self/exe";
+    char filter[] = "--gtest_filter=KillAndResume.Child";
+    char* argv[] = {program, filter, nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(::posix_spawn(&child, program, nullptr, nullptr, argv, envp.data()), 0);
     std::error_code ec;
     const auto written = [&] {
         const auto size = fs::file_size(part, ec);

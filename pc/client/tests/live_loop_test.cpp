@@ -6,8 +6,8 @@
 #include <atomic>
 
 #include "client/src/api_client.hpp"
-#include "client/src/live_reconnect.hpp"
 #include "client/src/live_stream.hpp"
+#include "client/src/settings_commands.hpp"
 #include "client/tests/api_url.hpp"
 #include "client/tests/client_folders.hpp"
 #include "client/tests/waiting_sink.hpp"
@@ -106,8 +106,7 @@ TEST_F(LiveLoopTest, SignedOutSendsNothingUntilTheReconnectCommandWakesIt) {
 
     home.sign_in("tok-1");
     Presence presence;
-    notifications_reconnect(live, presence, runtime,
-                            {.client = *build_http_client(), .env = home.env()});
+    notifications_reconnect(live, presence, [] {});
     ASSERT_TRUE(server.wait_for_requests(1, kPatience));
     const auto request = server.requests()[0];
     EXPECT_EQ(request.target, kNotificationStreamPath);

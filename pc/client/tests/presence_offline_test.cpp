@@ -39,8 +39,13 @@ TEST(PresenceOffline, SendsOneDeleteForThisComputerAndWaitsNoLongerThanItsBound)
         EXPECT_EQ(request.header("Authorization"), "Bearer tok-p");
         EXPECT_EQ(request.body, "");
     }
+    // Without a reachable server it still returns within its bound, and nothing goes elsewhere.
     testing_support::ApiUrl nowhere{std::string(testing_support::kUnreachableBase)};
+    const std::size_t sent = server.requests().size();
+    const auto start = std::chrono::steady_clock::now();
     presence_offline(client, "tok-p", kBound);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kBound + 2s);
+    EXPECT_EQ(server.requests().size(), sent);
     EXPECT_EQ(kPresenceOfflineBound, 3s);
 }
 

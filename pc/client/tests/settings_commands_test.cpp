@@ -177,5 +177,14 @@ TEST(NotificationsReconnect, StoresAWakeForTheLiveLoopWakesThePresenceAndFlushes
     EXPECT_TRUE(presence.wake->wait_for(std::chrono::seconds(0)));
 }
 
+TEST(NotificationsReconnect, WakesAWaitingLiveLoopWithoutStoringASecondWake) {
+    Live live;
+    Presence presence;
+    const auto waiting = live.wake->subscribe();
+    notifications_reconnect(live, presence, [] {});
+    EXPECT_TRUE(waiting.woken());
+    EXPECT_FALSE(live.wake->wait_for(std::chrono::seconds(0)));
+}
+
 }  // namespace
 }  // namespace zumi
