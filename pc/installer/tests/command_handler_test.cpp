@@ -13,6 +13,7 @@ namespace {
 class Answer : public AnswerChannel {
   public:
     void resolve(Json value) override { settle({true, std::move(value)}); }
+    void resolve(JsonText value) override { settle({true, Json::parse(value.text())}); }
     void reject(Json value) override { settle({false, std::move(value)}); }
 
     std::pair<bool, Json> wait() { return future_.get(); }
