@@ -21,7 +21,7 @@ class PageAnswer final : public AnswerChannel {
           command_(std::move(command)) {}
 
     ~PageAnswer() override {
-        if (!answered_.load()) settle("err", "command `" + command_ + "` gave no answer");
+        if (!answered_.load()) reject(Json("command `" + command_ + "` gave no answer"));
         post_to_main([context = context_, reply = reply_] {
             webkit_script_message_reply_unref(reply);
             g_object_unref(context);
