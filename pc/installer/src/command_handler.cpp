@@ -22,7 +22,8 @@ std::string task_failure_text(TaskError error) {
 }
 
 void answer_info(const Invocation& call, const Engine& engine) {
-    call.resolve(Json::parse(installer_info_json(engine)));
+    // Written with its members in order; the page receives the text as it is.
+    if (auto info = JsonText::from(installer_info_json(engine))) call.resolve(std::move(*info));
 }
 
 void launch(const Invocation& call, const Engine& engine) {

@@ -13,13 +13,14 @@ namespace {
 class Answer : public AnswerChannel {
   public:
     void resolve(Json value) override { settle({true, std::move(value)}); }
-    void resolve(JsonText value) override { settle({true, Json::parse(value.text())}); }
+    void resolve(JsonText value) override {
+        text = value.text();
+        settle({true, Json::parse(value.text())});
+    }
     void reject(Json value) override { settle({false, std::move(value)}); }
 
     std::pair<bool, Json> wait() { return future_.get(); }
-    bool settled() const {
-        return future_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    }
+    std::string text;  // an answer written as JSON text, as written
 
   private:
     void settle(std::pair<bool, Json> answer) {
@@ -61,12 +62,9 @@ TEST_F(CommandHandler, TakesExactlyTheFourNames) {
     }
     auto info = call("info");
     ASSERT_NE(info, nullptr);
-    auto [resolved, value] = info->wait();
-    EXPECT_TRUE(resolved);
-    EXPECT_EQ(value["mode"], "install");
-    EXPECT_EQ(value["dir"], profile.dir().string());
-    EXPECT_EQ(value["version"], "0.1.0");
-    EXPECT_EQ(value["installed"], false);
+    EXPECT_TRUE(info->wait().first);
+    EXPECT_EQ(info->text, "{\"mode\":\"install\",\"dir\":\"" + profile.dir().string() +
+                              "\",\"version\":\"0.1.0\",\"installed\":false}");
 }
 
 TEST_F(CommandHandler, InstallNeedsABooleanDesktopBeforeAnyStep) {

@@ -53,22 +53,24 @@ TEST(InstallerInShell, InstallsAndUninstallsFromThePage) {
         installer_builder(engine, runtime), installer_context(installer_page_assets()),
         [&](App& app) {
             ASSERT_TRUE(testing::wait_for_page(app, "main"));
+            // Answers and events reach the page with their members in order.
             const auto info = testing::page_eval(
-                app, "main", "return await window.__ZUMI__.core.invoke('info');");
+                app, "main", "return JSON.stringify(await window.__ZUMI__.core.invoke('info'));");
             ASSERT_TRUE(info) << info.error();
-            EXPECT_EQ((*info)["mode"], "install");
-            EXPECT_EQ((*info)["installed"], false);
+            EXPECT_EQ(*info, "{\"mode\":\"install\",\"dir\":\"" + profile.dir().string() +
+                                 "\",\"version\":\"0.1.0\",\"installed\":false}");
 
             const auto installed = testing::page_eval(app, "main", R"(
                 const steps = [];
                 await window.__ZUMI__.event.listen('progress', (e) => steps.push(e.payload));
                 const answer = await window.__ZUMI__.core.invoke('install', {desktop: true});
                 await new Promise((resolve) => setTimeout(resolve, 100));
-                return {answer, first: steps[0], last: steps[steps.length - 1]};)");
+                return {answer, first: JSON.stringify(steps[0]),
+                        last: JSON.stringify(steps[steps.length - 1])};)");
             ASSERT_TRUE(installed) << installed.error();
             EXPECT_EQ((*installed)["answer"], nullptr);
-            EXPECT_EQ((*installed)["first"], Json({{"step", "prepare"}, {"pct", 0.02}}));
-            EXPECT_EQ((*installed)["last"], Json({{"step", "done"}, {"pct", 1.0}}));
+            EXPECT_EQ((*installed)["first"], "{\"step\":\"prepare\",\"pct\":0.02}");
+            EXPECT_EQ((*installed)["last"], "{\"step\":\"done\",\"pct\":1}");
             EXPECT_EQ(file_contents(profile.client_file()), profile.client());
 
             const auto uninstalled = testing::page_eval(
