@@ -4,8 +4,8 @@
 // tests; it defines one function and touches nothing else.
 //
 // installFakeShell(win, answers) installs it on `win`. `answers` maps a command name to a reply,
-// { result: value } or { error: value }, or to a list of replies given one per call in turn (the
-// last one repeats). Event subscriptions are kept unless `answers` scripts them; any other
+// { result: value } or { error: value }, to a list of replies given one per call in turn (the
+// last one repeats), or to a function that gives the reply for the call's arguments. Event subscriptions are kept unless `answers` scripts them; any other
 // command without an answer is refused with a shell-style text. The returned control (also on
 // win.__fakeShell) records every call, can change answers, hold a command's answers until the
 // test releases them, and emit events.
@@ -20,8 +20,9 @@ function installFakeShell(win, answers) {
   let nextCallback = 1;
   let nextEvent = 1;
 
-  function scripted(cmd) {
+  function scripted(cmd, args) {
     const reply = script.get(cmd);
+    if (typeof reply === 'function') return reply(args);
     if (!Array.isArray(reply)) return reply;
     const index = served.get(cmd) || 0;
     served.set(cmd, index + 1);
@@ -29,7 +30,7 @@ function installFakeShell(win, answers) {
   }
 
   function answer(cmd, args) {
-    if (script.has(cmd)) return scripted(cmd);
+    if (script.has(cmd)) return scripted(cmd, args);
     if (cmd === 'plugin:event|listen') {
       const eventId = nextEvent++;
       subscriptions.set(eventId, { event: args.event, target: args.target, handler: args.handler });

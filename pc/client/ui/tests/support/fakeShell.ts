@@ -2,13 +2,14 @@
 import fakeShellSource from './fake-shell.js?raw';
 
 export type Reply = { result: unknown } | { error: unknown };
-/** One reply for every call, or successive replies, the last one repeating. */
-export type Answers = Record<string, Reply | Reply[]>;
+/** One reply for every call, successive replies (the last one repeating), or a reply by arguments. */
+export type Scripted = Reply | Reply[] | ((args: Record<string, unknown>) => Reply);
+export type Answers = Record<string, Scripted>;
 export type EmitTarget = { kind: string; label?: string };
 
 export interface FakeShell {
   calls: { cmd: string; args: Record<string, unknown> }[];
-  answer(cmd: string, reply: Reply | Reply[]): void;
+  answer(cmd: string, reply: Scripted): void;
   hold(cmd: string): void;
   release(cmd: string, reply?: Reply, keepHolding?: boolean): void;
   heldCount(cmd: string): number;

@@ -1,0 +1,125 @@
+// The friends store: whether the panel is open (saved), the signed-in user's lists and the
+// suggestions. One store per page, created with the page and offered through `FriendsProvider`.
+//
+// Refreshes: one runs at a time. A refresh asked for while one runs (its request is already on
+// its way, so its answer may miss the change) queues one follow-up refresh that every such
+// caller waits for. Answers of a session that has ended (sign-out, another user) are dropped.
+import { isInShell, subscribe } from '../bridge/native';
+import { friendsRequests } from './friendsApi';
+import { readOverview, readPeople, type FriendPerson, type FriendsOverview } from './types';
+
+export const friendsOpenKey = 'zumi-friends-open';
+
+export interface FriendsState {
+  open: boolean;
+  /** The last overview; null while not loaded or nobody is signed in. */
+  data: FriendsOverview | null;
+  suggestions: FriendPerson[];
+}
+
+export interface FriendsStore {
+  getSnapshot(): FriendsState;
+  subscribe(listener: () => void): () => void;
+  /** Saves the flag and sets it; opening reloads the lists. */
+  setOpen(open: boolean): void;
+  /** Reloads the lists (and, while open, the suggestions); never rejects. */
+  refresh(): Promise<void>;
+  /**
+   * Starts the session of the signed-in user (null: nobody): loads the lists and reloads them on
+   * every "friends" event. Returns the function that ends it: the lists are cleared and answers
+   * still on their way are dropped.
+   */
+  syncSession(userId: string | null): () => void;
+}
+
+function readOpen(storage: Storage): boolean {
+  try {
+    return storage.getItem(friendsOpenKey) === '1';
+  } catch {
+    return false;
+  }
+}
+
+export function createFriendsStore({ storage = localStorage }: { storage?: Storage } = {}): FriendsStore {
+  let state: FriendsState = { open: readOpen(storage), data: null, suggestions: [] };
+  const listeners = new Set<() => void>();
+  /** Bumped when a session starts or ends. */
+  let session = 0;
+  let running: Promise<void> | null = null;
+  let followUp: Promise<void> | null = null;
+
+  function update(patch: Partial<FriendsState>) {
+    state = { ...state, ...patch };
+    for (const listener of [...listeners]) listener();
+  }
+
+  async function load(asked: number) {
+    try {
+      const overview = readOverview(await friendsRequests.overview());
+      if (asked !== session) return;
+      if (overview) update({ data: overview });
+      if (!state.open) return;
+      const suggestions = readPeople(await friendsRequests.suggestions());
+      if (asked === session && suggestions) update({ suggestions });
+    } catch {
+      // A failed reload keeps what is stored.
+    }
+  }
+
+  function start(): Promise<void> {
+    const asked = session;
+    const current = load(asked).finally(() => {
+      if (running === current) running = null;
+    });
+    running = current;
+    return current;
+  }
+
+  function refresh(): Promise<void> {
+    if (!isInShell()) return Promise.resolve();
+    if (!running) return start();
+    if (!followUp) {
+      const asked = session;
+      const queued = running.then(() => {
+        if (followUp === queued) followUp = null;
+        return asked === session ? start() : undefined;
+      });
+      followUp = queued;
+    }
+    return followUp;
+  }
+
+  return {
+    getSnapshot: () => state,
+    subscribe(listener) {
+      listeners.add(listener);
+      return () => listeners.delete(listener);
+    },
+    setOpen(open) {
+      try {
+        storage.setItem(friendsOpenKey, open ? '1' : '0');
+      } catch {
+        // The flag lives on in memory.
+      }
+      update({ open });
+      if (open) void refresh();
+    },
+    refresh,
+    syncSession(userId) {
+      if (userId === null || !isInShell()) return () => {};
+      const mine = ++session;
+      running = null;
+      followUp = null;
+      void refresh();
+      const stop = subscribe('friends', () => void refresh());
+      return () => {
+        stop();
+        if (session !== mine) return;
+        session++;
+        running = null;
+        followUp = null;
+        update({ data: null, suggestions: [] });
+      };
+    },
+  };
+}
