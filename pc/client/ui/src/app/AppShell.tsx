@@ -3,6 +3,8 @@
 import { useState } from 'react';
 import { AuthDialog } from '../account/AuthDialog';
 import type { Catalog } from '../catalog/catalog';
+import { createFriendsStore } from '../friends/friendsStore';
+import { FriendsProvider } from '../friends/FriendsProvider';
 import { createStore } from '../store/createStore';
 import { StoreProvider } from '../store/StoreProvider';
 import { DownloadBar } from '../views/downloads/DownloadBar';
@@ -14,16 +16,19 @@ import { ToastStack } from './ToastStack';
 export function AppShell({ catalog }: { catalog: Catalog }) {
   // Created during the first render, so it reads its saved state against the loaded catalogue.
   const [store] = useState(() => createStore({ catalog }));
+  const [friends] = useState(() => createFriendsStore());
   return (
     <StoreProvider store={store}>
-      <div className="relative flex h-full flex-col overflow-hidden">
-        <AmbientBackground />
-        <TitleBar />
-        <AppBody />
-        <DownloadBar />
-      </div>
-      <AuthDialog />
-      <ToastStack />
+      <FriendsProvider friends={friends}>
+        <div className="relative flex h-full flex-col overflow-hidden">
+          <AmbientBackground />
+          <TitleBar />
+          <AppBody />
+          <DownloadBar />
+        </div>
+        <AuthDialog />
+        <ToastStack />
+      </FriendsProvider>
     </StoreProvider>
   );
 }

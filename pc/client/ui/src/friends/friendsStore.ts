@@ -5,6 +5,7 @@
 // its way, so its answer may miss the change) queues one follow-up refresh that every such
 // caller waits for. Answers of a session that has ended (sign-out, another user) are dropped.
 import { isInShell, subscribe } from '../bridge/native';
+import { browserTimers, type Timers } from '../store/createStore';
 import { friendsRequests } from './friendsApi';
 import { readOverview, readPeople, type FriendPerson, type FriendsOverview } from './types';
 
@@ -18,6 +19,8 @@ export interface FriendsState {
 }
 
 export interface FriendsStore {
+  /** The clock and timers of the panel (the search wait, the copied mark, presence ages). */
+  timers: Timers;
   getSnapshot(): FriendsState;
   subscribe(listener: () => void): () => void;
   /** Saves the flag and sets it; opening reloads the lists. */
@@ -40,7 +43,12 @@ function readOpen(storage: Storage): boolean {
   }
 }
 
-export function createFriendsStore({ storage = localStorage }: { storage?: Storage } = {}): FriendsStore {
+export interface FriendsOptions {
+  storage?: Storage;
+  timers?: Timers;
+}
+
+export function createFriendsStore({ storage = localStorage, timers = browserTimers }: FriendsOptions = {}): FriendsStore {
   let state: FriendsState = { open: readOpen(storage), data: null, suggestions: [] };
   const listeners = new Set<() => void>();
   /** Bumped when a session starts or ends. */
@@ -90,6 +98,7 @@ export function createFriendsStore({ storage = localStorage }: { storage?: Stora
   }
 
   return {
+    timers,
     getSnapshot: () => state,
     subscribe(listener) {
       listeners.add(listener);

@@ -2,6 +2,7 @@
 // holds 2 characters besides a leading "@"; only the answer to the latest text is shown.
 import { useEffect, useRef, useState } from 'react';
 import { friendsRequests } from './friendsApi';
+import { useFriends } from './FriendsProvider';
 import { readPeople, type FriendPerson } from './types';
 
 export const searchWaitMs = 250;
@@ -25,22 +26,23 @@ export interface FriendSearch {
 export function useFriendSearch(): FriendSearch {
   const [text, setShown] = useState('');
   const [results, setResults] = useState<FriendPerson[] | null>(null);
-  const pending = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
+  const { timers } = useFriends();
+  const pending = useRef<unknown>(undefined);
   /** Bumped by every change: an answer to an earlier text is dropped. */
   const latest = useRef(0);
 
   useEffect(
     () => () => {
-      clearTimeout(pending.current);
+      timers.clearInterval(pending.current);
       latest.current++;
     },
-    [],
+    [timers],
   );
 
   function setText(typed: string) {
     const next = typed.slice(0, searchMaxLength);
     setShown(next);
-    clearTimeout(pending.current);
+    timers.clearInterval(pending.current);
     const asked = ++latest.current;
     const q = searchQuery(next);
     if (q === null) {
@@ -50,7 +52,7 @@ export function useFriendSearch(): FriendSearch {
     const show = (list: FriendPerson[]) => {
       if (asked === latest.current) setResults(list);
     };
-    pending.current = setTimeout(() => {
+    pending.current = timers.setTimeout(() => {
       friendsRequests.search(q).then(
         (answer) => show(readPeople(answer) ?? []),
         () => show([]),

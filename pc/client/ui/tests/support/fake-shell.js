@@ -85,11 +85,12 @@ function installFakeShell(win, answers) {
       holding.add(cmd);
     },
     /**
-     * Answers the oldest held call of `cmd`, with `reply` or else the scripted one; the calls
-     * made after this are no longer held once none is waiting and `keepHolding` is not set.
+     * Answers the oldest held call of `cmd` (the newest with `newest` set), with `reply` or else
+     * the scripted one; the calls made after this are no longer held once none is waiting and
+     * `keepHolding` is not set.
      */
-    release(cmd, reply, keepHolding) {
-      const index = held.findIndex((call) => call.cmd === cmd);
+    release(cmd, reply, keepHolding, newest) {
+      const index = newest ? held.findLastIndex((call) => call.cmd === cmd) : held.findIndex((call) => call.cmd === cmd);
       if (index < 0) throw new Error('aucun appel retenu pour ' + cmd);
       const [call] = held.splice(index, 1);
       if (!keepHolding && !held.some((other) => other.cmd === cmd)) holding.delete(cmd);

@@ -11,7 +11,7 @@ export interface FakeShell {
   calls: { cmd: string; args: Record<string, unknown> }[];
   answer(cmd: string, reply: Scripted): void;
   hold(cmd: string): void;
-  release(cmd: string, reply?: Reply, keepHolding?: boolean): void;
+  release(cmd: string, reply?: Reply, keepHolding?: boolean, newest?: boolean): void;
   heldCount(cmd: string): number;
   emit(event: string, payload: unknown, target?: EmitTarget): void;
   subscriptions(): { event: string; target: unknown; handler: number }[];

@@ -44,7 +44,12 @@ export const testUser = (id = 'u-1'): User => ({
 });
 
 /** Answers of a signed-in start. */
-export const signedInStart = (user = testUser()) => ({ ...quietStart, account_me: { result: user } });
+export const signedInStart = (user = testUser()) => ({
+  ...quietStart,
+  account_me: { result: user },
+  account_library: { result: [] },
+  account_wishlist_sync: { result: [] },
+});
 
 /** A friends_api answer by path: the first route whose prefix the path has. */
 export function friendsRoutes(routes: Record<string, Reply>) {
@@ -59,6 +64,7 @@ export function friendsRoutes(routes: Record<string, Reply>) {
 
 export interface RenderedWithFriends extends RenderResult {
   running: TestStore;
+  /** Its timers are the test store's hand-driven ones. */
   friends: FriendsStore;
 }
 
@@ -81,7 +87,7 @@ export function renderWithFriends(
   options: TestStoreOptions & { storage?: Storage } = {},
 ): RenderedWithFriends {
   const running = startTestStore(options);
-  const friends = createFriendsStore({ storage: options.storage ?? memoryStorage() });
+  const friends = createFriendsStore({ storage: options.storage ?? memoryStorage(), timers: running.timers });
   const rendered = render(
     <StoreProvider store={running.store}>
       <FriendsProvider friends={friends}>{ui}</FriendsProvider>

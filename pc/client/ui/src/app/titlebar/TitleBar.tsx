@@ -5,6 +5,8 @@ import { useTranslation } from 'react-i18next';
 import { AccountMenu } from '../../account/AccountMenu';
 import { HeaderSearch } from '../../search/HeaderSearch';
 import { useStore } from '../../store/StoreProvider';
+import { FriendsToggle } from '../friends/FriendsToggle';
+import { NotificationsBell } from '../notifications/NotificationsBell';
 import { Icon } from '../../ui/icons';
 import { surface } from '../../ui/patterns';
 import { AppLogo } from './AppLogo';
@@ -14,7 +16,7 @@ import { WindowButtons } from './WindowButtons';
 
 export function TitleBar() {
   const { t } = useTranslation();
-  const { back, canGoBack, go } = useStore();
+  const { back, canGoBack, go, user } = useStore();
   return (
     <header
       data-zumi-drag-region=""
@@ -38,7 +40,12 @@ export function TitleBar() {
         <HeaderSearch />
         <DownloadsButton />
         <SettingsButton />
-        {/* While signed in: the friends toggle, then the notifications bell keyed by the user's id. */}
+        {user && (
+          <>
+            <FriendsToggle />
+            <NotificationsBell key={user.id} />
+          </>
+        )}
         <AccountMenu />
       </div>
       <WindowButtons />

@@ -1,0 +1,27 @@
+// The title bar's friends button: opens and shuts the panel and counts the requests received.
+import { useTranslation } from 'react-i18next';
+import { useFriends, useFriendsStore } from '../../friends/FriendsProvider';
+import { Icon } from '../../ui/icons';
+import { badge, buttonRadius } from '../../ui/patterns';
+
+export function FriendsToggle() {
+  const { t } = useTranslation();
+  const friends = useFriends();
+  const { open, data } = useFriendsStore();
+  const requests = data?.incoming.length ?? 0;
+  return (
+    <button
+      type="button"
+      title={t('friends.open')}
+      aria-label={t('friends.open')}
+      aria-pressed={open}
+      onClick={() => friends.setOpen(!open)}
+      className={`relative flex size-9 items-center justify-center transition-colors ${buttonRadius.medium} ${
+        open ? 'bg-white/12 text-white' : 'text-white/60 hover:bg-white/8 hover:text-white'
+      }`}
+    >
+      <Icon.friends className="size-[18px]" />
+      {requests > 0 && <span className={`absolute -top-0.5 -right-0.5 h-4 min-w-4 px-1 ${badge.counter}`}>{requests}</span>}
+    </button>
+  );
+}
