@@ -23,7 +23,7 @@ afterEach(() => {
 
 const requests = Array.from({ length: 120 }, (_, index) => person(`joueur${index}`));
 
-async function mount(open: boolean) {
+async function mount(open: boolean, incoming = [person('kanto')]) {
   mounted = renderWithFriends(
     <>
       <TitleBar />
@@ -39,7 +39,7 @@ async function mount(open: boolean) {
         friends_api: friendsRoutes({
           'GET /api/v1/me/friends/suggestions': { result: [] },
           'GET /api/v1/me/friends/invite': { result: { code: 'abc' } },
-          'GET /api/v1/me/friends': { result: overview({ incoming: requests }) },
+          'GET /api/v1/me/friends': { result: overview({ incoming }) },
         }),
       },
     },
@@ -53,9 +53,14 @@ const inviteAsks = () =>
   mounted!.running.shell!.calls.filter((call) => call.args.path === '/api/v1/me/friends/invite').length;
 
 describe('the friends widgets in the frame', () => {
-  it('counts every request on the toggle and opens and shuts the panel', async () => {
-    await mount(false);
+  it('counts every request on the toggle, without a cap', async () => {
+    await mount(false, requests);
     expect(toggle()!.textContent).toBe('120');
+  });
+
+  it('opens and shuts the panel; a new opening asks for the invitation link again', async () => {
+    await mount(false);
+    expect(toggle()!.textContent).toBe('1');
     expect(toggle()!.getAttribute('aria-pressed')).toBe('false');
     expect(panel()).toBeNull();
     fireEvent.click(toggle()!);
@@ -85,6 +90,6 @@ describe('the friends widgets in the frame', () => {
     await act(() => mounted!.running.value().signIn('ravo@zumi.test', 'x'));
     await act(() => settle(10));
     expect(panel()).not.toBeNull();
-    expect(mounted!.friends.getSnapshot().data?.incoming).toHaveLength(120);
+    expect(mounted!.friends.getSnapshot().data?.incoming).toHaveLength(1);
   });
 });
