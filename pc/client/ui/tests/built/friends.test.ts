@@ -1,0 +1,94 @@
+// The friends panel and the notifications bell in the built page: where they sit, how they look
+// and that they work over the fake shell.
+import { describe, expect, it } from 'vitest';
+import { builtPage } from './harness';
+
+const built = builtPage();
+
+const user = {
+  id: 'u-1',
+  email: 'ravo@zumi.test',
+  display_name: 'Ravo Andria',
+  balance_mga: 25000,
+  created_at: '2026-01-01T00:00:00Z',
+  email_verified: true,
+  username: 'ravo',
+  avatar: 'bleu',
+  region: '',
+  language: 'fr',
+  bio: '',
+  has_password: true,
+  has_google: false,
+  role: 'user',
+  avatar_url: null,
+};
+
+const minutesAgo = (minutes: number) => new Date(Date.now() - minutes * 60_000).toISOString();
+
+const overview = {
+  friends: [
+    { username: 'lina', display_name: 'Lina Rakoto', avatar: 'rose', presence: { status: 'in_game', game: { title: 'Lemur Quest' } } },
+    { username: 'tojo', display_name: 'Tojo Randria', avatar: 'vert', presence: { status: 'online' } },
+    { username: 'fara', display_name: 'Fara Ranaivo', avatar: 'jaune', presence: { status: 'offline', last_seen: minutesAgo(90) } },
+  ],
+  incoming: [{ username: 'kanto', display_name: 'Kanto Rasoa', avatar: 'violet' }],
+  outgoing: [{ username: 'nomena', display_name: 'Nomena Rabe', avatar: 'cyan' }],
+  blocked: [{ username: 'troll42', display_name: 'Troll 42', avatar: 'gris' }],
+};
+
+const suggestions = [{ username: 'haja', display_name: 'Haja Rakotobe', avatar: 'rouge', relation: 'none', mutual: 2 }];
+
+const notifications = {
+  items: [
+    { id: 3, kind: 'friend_request', read: false, created_at: minutesAgo(2), data: { display_name: 'Kanto Rasoa', username: 'kanto', avatar: 'violet' } },
+    { id: 2, kind: 'purchase', read: true, created_at: minutesAgo(60 * 26), data: { title: 'Zebu Run', price_mga: 2500 } },
+  ],
+  unread: 120,
+};
+
+const answers = {
+  installed_games: { result: [] },
+  account_me: { result: user },
+  account_library: { result: [] },
+  account_wishlist_sync: { result: [] },
+  account_notifications: { result: notifications },
+  account_notifications_read: { result: { unread: 119 } },
+  friends_api: [{ result: overview }, { result: suggestions }],
+};
+
+describe('the friends panel and the bell in the page', () => {
+  it('sit beside the main area and in the title bar, and read as the server says', async () => {
+    const { context, page, errors } = await built.open(answers);
+    await page.evaluate(() => localStorage.setItem('zumi-friends-open', '1'));
+    await page.reload();
+    const panel = page.getByRole('complementary', { name: 'Amis' });
+    await panel.getByText('Joue à Lemur Quest').waitFor();
+    const box = (await panel.boundingBox())!;
+    expect(box.width).toBe(320);
+    expect(box.x + box.width).toBe(1440);
+    expect(await panel.getByText('Vu il y a 2 heures').isVisible()).toBe(true);
+    const dot = panel.locator('[data-presence="in_game"]');
+    expect(await dot.evaluate((element) => getComputedStyle(element).width)).toBe('12px');
+    expect(await page.getByRole('button', { name: 'Amis', exact: true }).textContent()).toBe('1');
+
+    const bell = page.getByRole('button', { name: 'Notifications' });
+    expect(await bell.textContent()).toBe('99+');
+    await bell.click();
+    const list = page.getByRole('dialog', { name: 'Notifications' });
+    await list.getByText('Kanto Rasoa veut être ton ami').waitFor();
+    expect(await list.evaluate((element) => (element as HTMLElement).offsetWidth)).toBe(384);
+    await expect.poll(async () => (await list.boundingBox())!.width).toBe(384);
+    const listBox = (await list.boundingBox())!;
+    // The list lies above the friends panel.
+    const hit = await page.evaluate(
+      ([x, y]) => document.elementFromPoint(x!, y!)?.closest('[role="dialog"]') !== null,
+      [listBox.x + 20, listBox.y + listBox.height - 10],
+    );
+    expect(hit).toBe(true);
+    await list.getByText('Kanto Rasoa veut être ton ami').click();
+    await expect.poll(() => bell.textContent()).toBe('99+');
+    expect(await page.getByRole('dialog').count()).toBe(0);
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+});
