@@ -3,6 +3,7 @@ import { spawn } from 'node:child_process';
 import { once } from 'node:events';
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
+import assert from 'node:assert/strict';
 import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
 
@@ -40,4 +41,14 @@ export async function startFakeStore() {
     throw error;
   });
   return { url: `http://127.0.0.1:${port}`, stop };
+}
+
+// Has the store push a notification to an account: {username, kind, data, push}.
+export async function pushNotification(storeUrl, notification) {
+  const response = await fetch(`${storeUrl}/admin/notifications`, {
+    method: 'POST',
+    headers: { 'content-type': 'application/json' },
+    body: JSON.stringify(notification),
+  });
+  assert.equal(response.status, 201, await response.text());
 }

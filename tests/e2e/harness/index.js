@@ -11,7 +11,7 @@ import { openSession, startDriver } from './webdriver.js';
 import { startWindowManager } from './window_manager.js';
 
 export { FakeDesktop } from './fake_desktop.js';
-export { DEMO_EMAIL, DEMO_PASSWORD, demoSeed, startFakeStore } from './fake_store.js';
+export { DEMO_EMAIL, DEMO_PASSWORD, demoSeed, pushNotification, startFakeStore } from './fake_store.js';
 export { dragPointer } from './pointer.js';
 export { invoke, pageEvents, recordPageEvents } from './page.js';
 export { buildDir, program } from './programs.js';

@@ -5,18 +5,19 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { By } from 'selenium-webdriver';
 
-import { DEMO_EMAIL, DEMO_PASSWORD, demoSeed, invoke, launch, program, startFakeStore, waitFor } from '../harness/index.js';
+import {
+  DEMO_EMAIL,
+  DEMO_PASSWORD,
+  demoSeed,
+  invoke,
+  launch,
+  program,
+  pushNotification,
+  startFakeStore,
+  waitFor,
+} from '../harness/index.js';
 
 const PUSH_INTERVAL_MS = 500;
-
-async function pushNotification(storeUrl, notification) {
-  const response = await fetch(`${storeUrl}/admin/notifications`, {
-    method: 'POST',
-    headers: { 'content-type': 'application/json' },
-    body: JSON.stringify(notification),
-  });
-  assert.equal(response.status, 201, await response.text());
-}
 
 const find = (driver, css) => driver.findElement(By.css(css)).catch(() => null);
 const findText = (root, tag, text) =>

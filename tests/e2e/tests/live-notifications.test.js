@@ -11,21 +11,13 @@ import {
   invoke,
   launchClientOn,
   pageEvents,
+  pushNotification,
   recordPageEvents,
   startFakeStore,
   waitFor,
 } from '../harness/index.js';
 
 const PUSH_INTERVAL_MS = 500;
-
-async function pushNotification(storeUrl, notification) {
-  const response = await fetch(`${storeUrl}/admin/notifications`, {
-    method: 'POST',
-    headers: { 'content-type': 'application/json' },
-    body: JSON.stringify(notification),
-  });
-  assert.equal(response.status, 201, await response.text());
-}
 
 test('a pushed notification reaches the page and, in the background, the desktop', async (t) => {
   const store = await startFakeStore();

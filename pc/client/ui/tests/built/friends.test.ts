@@ -1,27 +1,11 @@
 // The friends panel and the notifications bell in the built page: where they sit, how they look
 // and that they work over the fake shell.
 import { describe, expect, it } from 'vitest';
+import { testUser } from '../support/user';
 import { builtPage } from './harness';
 
 const built = builtPage();
 
-const user = {
-  id: 'u-1',
-  email: 'ravo@zumi.test',
-  display_name: 'Ravo Andria',
-  balance_mga: 25000,
-  created_at: '2026-01-01T00:00:00Z',
-  email_verified: true,
-  username: 'ravo',
-  avatar: 'bleu',
-  region: '',
-  language: 'fr',
-  bio: '',
-  has_password: true,
-  has_google: false,
-  role: 'user',
-  avatar_url: null,
-};
 
 const minutesAgo = (minutes: number) => new Date(Date.now() - minutes * 60_000).toISOString();
 
@@ -48,7 +32,7 @@ const notifications = {
 
 const answers = {
   installed_games: { result: [] },
-  account_me: { result: user },
+  account_me: { result: testUser('Ravo', 25_000) },
   account_library: { result: [] },
   account_wishlist_sync: { result: [] },
   account_notifications: { result: notifications },

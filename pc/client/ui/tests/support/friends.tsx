@@ -6,9 +6,9 @@ import { createFriendsStore, type FriendsStore } from '../../src/friends/friends
 import { FriendsProvider } from '../../src/friends/FriendsProvider';
 import type { FriendPerson, FriendsOverview } from '../../src/friends/types';
 import { StoreProvider } from '../../src/store/StoreProvider';
-import type { User } from '../../src/store/types';
 import type { Reply } from './fakeShell';
 import { quietStart, startTestStore, type TestStore, type TestStoreOptions } from './store';
+import { testUser } from './user';
 
 export const person = (username: string, more: Partial<FriendPerson> = {}): FriendPerson => ({
   username,
@@ -25,26 +25,9 @@ export const overview = (lists: Partial<FriendsOverview> = {}): FriendsOverview 
   ...lists,
 });
 
-export const testUser = (id = 'u-1'): User => ({
-  id,
-  email: 'ravo@zumi.test',
-  display_name: 'Ravo',
-  balance_mga: 0,
-  created_at: '2026-01-01T00:00:00Z',
-  email_verified: true,
-  username: 'ravo',
-  avatar: 'bleu',
-  region: '',
-  language: 'fr',
-  bio: '',
-  has_password: true,
-  has_google: false,
-  role: 'user',
-  avatar_url: null,
-});
 
 /** Answers of a signed-in start. */
-export const signedInStart = (user = testUser()) => ({
+export const signedInStart = (user = testUser('Ravo')) => ({
   ...quietStart,
   account_me: { result: user },
   account_library: { result: [] },

@@ -96,7 +96,8 @@ export function FriendsPanel() {
         <Icon.search aria-hidden="true" className="pointer-events-none absolute top-2.5 left-7 size-4 text-muted" />
         <input
           id="friends-search"
-          type="search"
+          type="text"
+          autoComplete="off"
           value={search.text}
           maxLength={searchMaxLength}
           placeholder={t('friends.searchPlaceholder')}
