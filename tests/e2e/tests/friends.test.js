@@ -10,8 +10,7 @@ import {
   DEMO_PASSWORD,
   demoSeed,
   invoke,
-  launch,
-  program,
+  launchClientOn,
   pushNotification,
   startFakeStore,
   waitFor,
@@ -36,12 +35,7 @@ async function signInThroughDialog(driver) {
 test('a pushed friend request reaches the desktop and the bell, and is accepted from the panel', async (t) => {
   const store = await startFakeStore();
   t.after(store.stop);
-  const app = await launch({
-    binary: program('pc/client/quorvenadlix_pc'),
-    args: ['--automation'],
-    browserName: 'Zumi Store',
-    env: { QUORVENADLIX_API_URL: store.url },
-  });
+  const app = await launchClientOn(store);
   t.after(app.stop);
   const { driver, desktop } = app;
   const seed = await demoSeed();
