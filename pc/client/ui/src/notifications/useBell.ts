@@ -2,7 +2,8 @@
 // the live event, the list loaded on the first opening, and the read marks.
 //
 // Events that arrive while the list loads are applied after its answer, so neither their items
-// nor their count are lost to an older answer. A failed load leaves the list unloaded: the next
+// nor their count are lost to an older answer; an event's count also outranks the count asked for
+// at the start. A failed load leaves the list unloaded: the next
 // opening asks again.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { invoke, isInShell, subscribe } from '../bridge/native';
@@ -53,16 +54,21 @@ export function useBell(): Bell {
   useEffect(() => {
     if (!isInShell()) return;
     let live = true;
+    /** A count from an event is newer than the one asked for at the start. */
+    let counted = false;
     invoke('account_notifications').then(
       (answer) => {
         const count = readUnread(answer);
-        if (live && count !== undefined) setUnread(count);
+        if (live && !counted && count !== undefined) setUnread(count);
       },
       () => {},
     );
     const stop = subscribe('notifications', (payload) => {
       const change = readLiveChange(payload);
-      if (change.unread !== undefined) setUnread(change.unread);
+      if (change.unread !== undefined) {
+        counted = true;
+        setUnread(change.unread);
+      }
       const arrivals = loading.current;
       if (arrivals && change.unread !== undefined) arrivals.unread = change.unread;
       const item = change.notification;

@@ -102,6 +102,18 @@ describe('the notifications bell', () => {
     expect(rows()).toHaveLength(1);
   });
 
+  it("keeps an event's count over the start's later answer", async () => {
+    mounted = renderWithFriends(<NotificationsBell />, {
+      answers: { ...signedInStart(), account_notifications: { result: { items: [], unread: 2 } } },
+      hold: ['account_notifications'],
+    });
+    await act(() => settle());
+    await live({ unread: 3 });
+    shell().release('account_notifications');
+    await act(() => settle());
+    expect(bell().textContent).toBe('3');
+  });
+
   it('applies events that arrive during the load after its answer', async () => {
     await mount({ result: { items: [], unread: 0 } });
     shell().hold('account_notifications');
