@@ -1,5 +1,5 @@
 import { act, cleanup, fireEvent, screen, within } from '@testing-library/react';
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { settle, type Reply } from '../../../tests/support/fakeShell';
 import {
   friendsRoutes,
@@ -15,6 +15,7 @@ let mounted: RenderedWithFriends | undefined;
 afterEach(() => {
   cleanup();
   mounted?.running.stop();
+  vi.unstubAllGlobals();
 });
 
 const lists = overview({
@@ -230,5 +231,24 @@ describe('the friends panel', () => {
     await wait();
     expect(screen.getByText('https://zumistore.mg/fr/pc/amis/invitation/new')).toBeTruthy();
     expect(toasts()).toEqual(["success: Nouveau lien créé : l'ancien ne marche plus."]);
+  });
+
+  it.each([
+    ['a written link shows that it was copied for 2 s', true],
+    ['a refused write changes nothing', false],
+  ])('%s', async (_, allowed) => {
+    const writeText = vi.fn(() => (allowed ? Promise.resolve() : Promise.reject(new Error('refusé'))));
+    vi.stubGlobal('navigator', { clipboard: { writeText } });
+    await mount({ 'GET /api/v1/me/friends/invite': { result: { code: 'abc' } } });
+    fireEvent.click(screen.getByRole('button', { name: /Inviter avec un lien/ }));
+    await wait();
+    fireEvent.click(screen.getByRole('button', { name: 'Copier le lien' }));
+    await wait();
+    expect(writeText).toHaveBeenCalledWith('https://zumistore.mg/fr/pc/amis/invitation/abc');
+    expect(screen.queryByRole('button', { name: 'Copié' }) !== null).toBe(allowed);
+    await wait(1999);
+    expect(screen.queryByRole('button', { name: 'Copié' }) !== null).toBe(allowed);
+    await wait(1);
+    expect(screen.getByRole('button', { name: 'Copier le lien' })).toBeTruthy();
   });
 });
