@@ -35,8 +35,8 @@
 #include <thread>
 #include <vector>
 
-#include "client/src/download_job.hpp"
-#include "client/src/file_digest.hpp"
+#include "client/src/downloads/download_job.hpp"
+#include "client/src/archive/file_digest.hpp"
 #include "testkit/scripted_server.hpp"
 #include "testkit/zip/zip_writer.hpp"
 

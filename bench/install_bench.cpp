@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "client/src/archive_extract.hpp"
-#include "client/src/file_digest.hpp"
+#include "client/src/archive/archive_extract.hpp"
+#include "client/src/archive/file_digest.hpp"
 #include "client/src/unique_fd.hpp"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "client/src/event_stream.hpp"
+#include "client/src/social/event_stream.hpp"
 #include "common/files/utf8.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -9,8 +9,8 @@ seconds=${1:-60}
 cxx=$(command -v clang++ || command -v clang++-14)
 mkdir -p "$out/corpus"
 "$cxx" -std=c++2b -O1 -g -fsanitize=fuzzer,address,undefined -I "$pc" \
-  "$here/zip_reader_fuzz.cpp" "$pc/client/src/zip_reader.cpp" "$pc/client/src/cp437.cpp" \
-  "$pc/client/src/entry_path.cpp" -lz -o "$out/zip_reader_fuzz"
+  "$here/zip_reader_fuzz.cpp" "$pc/client/src/archive/zip_reader.cpp" "$pc/client/src/archive/cp437.cpp" \
+  "$pc/client/src/archive/entry_path.cpp" -lz -o "$out/zip_reader_fuzz"
 # Seeds: small archives written with Python's zipfile module.
 if [ -z "$(ls -A "$out/corpus")" ]; then
   python3 - "$out/corpus" <<'PY'

@@ -9,7 +9,7 @@ seconds=${1:-60}
 cxx=$(command -v clang++ || command -v clang++-14)
 mkdir -p "$out/corpus"
 "$cxx" -std=c++2b -O1 -g -fsanitize=fuzzer,address,undefined -I "$pc" \
-  "$here/event_stream_fuzz.cpp" "$pc/client/src/event_stream.cpp" "$pc/common/files/utf8.cpp" \
+  "$here/event_stream_fuzz.cpp" "$pc/client/src/social/event_stream.cpp" "$pc/common/files/utf8.cpp" \
   -o "$out/event_stream_fuzz"
 if [ -z "$(ls -A "$out/corpus")" ]; then
   printf '\x07event: friends\r\ndata: {"a":1}\r\n\r\n: ping\n\ndata: \xe2\x82\xac\xff\n\n' \

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "client/src/entry_path.hpp"
-#include "client/src/zip_reader.hpp"
+#include "client/src/archive/entry_path.hpp"
+#include "client/src/archive/zip_reader.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const int fd = ::memfd_create("fuzz", MFD_CLOEXEC);

@@ -12,8 +12,8 @@
 #include <sstream>
 #include <string>
 
-#include "client/src/api_client.hpp"
-#include "client/src/app_identity.hpp"
+#include "client/src/api/api_client.hpp"
+#include "client/src/app/app_identity.hpp"
 #include "common/files/known_folders.hpp"
 
 namespace zumi::testing_support {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "client/src/api_client.hpp"
+#include "client/src/api/api_client.hpp"
 
 namespace zumi::test {
 

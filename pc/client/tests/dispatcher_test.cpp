@@ -6,13 +6,13 @@
 #include <future>
 #include <map>
 
-#include "api_url.hpp"
-#include "bare_app.hpp"
-#include "client/src/download_rate.hpp"
-#include "client/src/jobs.hpp"
-#include "client/src/live_state.hpp"
-#include "client/src/presence_state.hpp"
-#include "client_folders.hpp"
+#include "client/tests/api_url.hpp"
+#include "client/tests/bare_app.hpp"
+#include "client/src/downloads/download_rate.hpp"
+#include "client/src/downloads/jobs.hpp"
+#include "client/src/social/live_state.hpp"
+#include "client/src/social/presence_state.hpp"
+#include "client/tests/client_folders.hpp"
 #include "common/files/text_file.hpp"
 #include "testkit/scripted_server.hpp"
 

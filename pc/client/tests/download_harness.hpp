@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "client/src/download_digest.hpp"
-#include "client/src/download_job.hpp"
-#include "client/src/folders.hpp"
-#include "client/src/install_step.hpp"
+#include "client/src/archive/download_digest.hpp"
+#include "client/src/downloads/download_job.hpp"
+#include "client/src/downloads/folders.hpp"
+#include "client/src/archive/install_step.hpp"
 #include "client/tests/client_folders.hpp"
 #include "client/tests/recording_sink.hpp"
 #include "client/tests/zip_fixture.hpp"

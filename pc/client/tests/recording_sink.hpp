@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/src/event_sink.hpp"
+#include "client/src/app/event_sink.hpp"
 
 namespace zumi::test {
 

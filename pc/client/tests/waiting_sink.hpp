@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "client/src/event_sink.hpp"
+#include "client/src/app/event_sink.hpp"
 
 namespace zumi::test {
 

@@ -1,0 +1,82 @@
+#include "client/src/account/google_sign_in.hpp"
+
+#include <openssl/crypto.h>
+
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "client/src/account/account_commands.hpp"
+#include "client/src/account/account_requests.hpp"
+#include "client/src/account/pkce.hpp"
+
+namespace zumi {
+namespace {
+
+constexpr std::size_t kStateBytes = 16;
+constexpr std::size_t kVerifierBytes = 32;
+
+std::unexpected<ErrorCode> fail(std::string_view code) {
+    return std::unexpected(ErrorCode(code));
+}
+
+// Equal length and bytes, in a time that does not depend on where they differ.
+bool same_state(std::string_view received, std::string_view sent) {
+    return received.size() == sent.size() &&
+           CRYPTO_memcmp(received.data(), sent.data(), sent.size()) == 0;
+}
+
+}  // namespace
+
+std::optional<GoogleConfig> read_google_config(std::string_view body) {
+    if (auto config = json::read<GoogleConfig>(body)) return std::move(*config);
+    auto single = json::read<std::vector<std::optional<std::string>>>(body);
+    if (!single || single->size() != 1) return std::nullopt;
+    return GoogleConfig{std::move(single->front())};
+}
+
+std::expected<std::string, ErrorCode> account_google(const http::HttpClient& client,
+                                                     shell::Opener& opener, Runtime& runtime,
+                                                     const std::function<void()>& focus_main_window,
+                                                     const Environment& env,
+                                                     const GoogleSignInLimits& limits) {
+    const auto body =
+        api_request_body(client, std::nullopt, http::Method::get, kGoogleConfigPath, std::nullopt);
+    if (!body) return std::unexpected(body.error());
+    const auto config = *body ? read_google_config(**body) : std::nullopt;
+    if (!config) return fail(kApiError);
+    if (!config->desktop_client_id) return fail(kGoogleUnavailable);
+
+    auto listener = LoopbackListener::open();
+    if (!listener) return fail(kInternalError);
+    const std::string redirect_uri = loopback_redirect_uri(listener->port());
+    const auto state = random_urlsafe(kStateBytes);
+    const auto verifier = random_urlsafe(kVerifierBytes);
+    if (!state || !verifier) return fail(kInternalError);
+    const std::string url =
+        build_google_auth_url(*config->desktop_client_id, redirect_uri, *state,
+                              pkce_challenge(*verifier), limits.authorization_base);
+    if (!opener.open_url(url)) return fail(kInternalError);
+
+    auto received =
+        runtime.run_blocking([listener = std::move(*listener), deadline = limits.deadline,
+                              stop = runtime.stop_token()]() mutable {
+            return google_callback_receiver(std::move(listener), deadline, stop);
+        });
+    if (!received) return fail(kInternalError);
+    if (!*received) return std::unexpected(received->error());
+    const GoogleCallback& callback = **received;
+    if (!same_state(callback.state, *state)) return fail(kGoogleRefused);
+
+    const nlohmann::json exchange = {{"client", "desktop"},
+                                     {"code", callback.code},
+                                     {"code_verifier", *verifier},
+                                     {"redirect_uri", redirect_uri}};
+    const auto answer = auth_request<AuthResponse>(client, http::Method::post, kGoogleExchangePath,
+                                                   std::nullopt, exchange);
+    if (!answer) return std::unexpected(answer.error());
+    auto user = complete_sign_in(*answer, env);
+    if (user && focus_main_window) focus_main_window();
+    return user;
+}
+
+}  // namespace zumi

@@ -1,0 +1,25 @@
+#include "client/src/api/catalog.hpp"
+
+#include "client/src/api/game_records.hpp"
+
+namespace zumi {
+
+std::expected<std::string, ErrorCode> list_games(const http::HttpClient& client,
+                                                 std::chrono::milliseconds timeout) {
+    http::Request request{.method = http::Method::get,
+                          .url = api_base_url() + std::string(kGamesPath)};
+    request.limits.total = timeout;
+
+    auto response = client.send(std::move(request));
+    if (!response) return std::unexpected(ErrorCode(kApiUnreachable));
+    if (response->status() < 200 || response->status() > 299) {
+        return std::unexpected(ErrorCode(kApiError));
+    }
+    auto body = response->read_at_most(kMaxApiAnswerBytes);
+    if (!body) return std::unexpected(ErrorCode(kApiError));
+    auto games = read_game_list(*body);
+    if (!games) return std::unexpected(ErrorCode(kApiError));
+    return write_game_list(*games);
+}
+
+}  // namespace zumi

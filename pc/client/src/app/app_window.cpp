@@ -1,0 +1,50 @@
+#include "client/src/app/app_window.hpp"
+
+#include "shell/facilities/webkit_suspension.hpp"
+#include "shell/window.hpp"
+
+namespace zumi {
+
+AppMainWindow::~AppMainWindow() = default;
+
+bool AppMainWindow::exists() const {
+    return app_.window(kMainWindowLabel) != nullptr;
+}
+
+bool AppMainWindow::hide() {
+    Window* window = app_.window(kMainWindowLabel);
+    if (window == nullptr) return false;
+    window->hide();
+    return true;
+}
+
+void AppMainWindow::show() {
+    if (Window* window = app_.window(kMainWindowLabel)) window->show();
+}
+
+void AppMainWindow::unminimize() {
+    if (Window* window = app_.window(kMainWindowLabel)) window->unminimize();
+}
+
+void AppMainWindow::focus() {
+    if (Window* window = app_.window(kMainWindowLabel)) window->focus();
+}
+
+bool AppMainWindow::is_minimized() const {
+    Window* window = app_.window(kMainWindowLabel);
+    return window != nullptr && window->state().minimized;
+}
+
+void AppMainWindow::set_engine_suspended(bool suspended) {
+    Window* window = app_.window(kMainWindowLabel);
+    if (window == nullptr) return;
+    if (!suspension_) suspension_ = std::make_unique<shell::WebKitSuspension>(window->web_view());
+    suspension_->set_suspended(suspended);
+}
+
+bool main_window_in_foreground(const App& app) {
+    auto state = app.window_state(kMainWindowLabel);
+    return state && state->visible && state->focused;
+}
+
+}  // namespace zumi

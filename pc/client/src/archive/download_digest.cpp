@@ -1,0 +1,42 @@
+#include "client/src/archive/download_digest.hpp"
+
+#include <openssl/evp.h>
+
+namespace zumi {
+
+struct StreamingSha256::Context {
+    EVP_MD_CTX* md;
+};
+
+void StreamingSha256::ContextFree::operator()(Context* context) const {
+    EVP_MD_CTX_free(context->md);
+    delete context;
+}
+
+std::optional<StreamingSha256> StreamingSha256::create() {
+    EVP_MD_CTX* md = EVP_MD_CTX_new();
+    if (md == nullptr) return std::nullopt;
+    std::unique_ptr<Context, ContextFree> context(new Context{md});
+    if (EVP_DigestInit_ex(md, EVP_sha256(), nullptr) != 1) return std::nullopt;
+    return StreamingSha256(std::move(context));
+}
+
+bool StreamingSha256::update(std::string_view bytes) {
+    return EVP_DigestUpdate(context_->md, bytes.data(), bytes.size()) == 1;
+}
+
+std::optional<std::string> StreamingSha256::finish() {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned size = 0;
+    if (EVP_DigestFinal_ex(context_->md, digest, &size) != 1) return std::nullopt;
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(size * 2);
+    for (unsigned i = 0; i < size; ++i) {
+        text.push_back(kDigits[digest[i] >> 4]);
+        text.push_back(kDigits[digest[i] & 0x0f]);
+    }
+    return text;
+}
+
+}  // namespace zumi

@@ -1,0 +1,67 @@
+#include "client/src/app/app_exit.hpp"
+
+#include <gtest/gtest.h>
+
+#include "client/tests/api_url.hpp"
+#include "client/tests/bare_app.hpp"
+#include "client/tests/client_folders.hpp"
+#include "testkit/scripted_server.hpp"
+
+namespace zumi {
+namespace {
+
+using namespace std::chrono_literals;
+using testkit::reply;
+using testkit::Script;
+using testkit::ScriptedServer;
+
+class ClientExitTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        app.app().manage(*http::HttpClient::create({.user_agent = "ZumiStore/0.1.0"}));
+    }
+    std::chrono::steady_clock::duration exit_with(std::chrono::milliseconds bound) {
+        const auto start = std::chrono::steady_clock::now();
+        on_client_exit(app.app(), RunEvent{RunEvent::Kind::Exit, 0}, folders.env(), bound);
+        return std::chrono::steady_clock::now() - start;
+    }
+
+    test::ClientFolders folders;
+    test::BareApp app;
+    ScriptedServer server;
+    test::ApiUrl url{server.url()};
+};
+
+TEST_F(ClientExitTest, WithoutASessionNothingIsSent) {
+    server.on("DELETE", "/api/v1/me/presence/pc", reply(204));
+    exit_with(3s);
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(ClientExitTest, WithASessionThePresenceIsWithdrawn) {
+    server.on("DELETE", "/api/v1/me/presence/pc", reply(204));
+    folders.sign_in("t0k");
+    exit_with(3s);
+    auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "DELETE");
+    EXPECT_EQ(requests[0].target, "/api/v1/me/presence/pc");
+    EXPECT_EQ(requests[0].header("Authorization"), "Bearer t0k");
+}
+
+TEST_F(ClientExitTest, ASilentServerIsAbandonedAtTheBound) {
+    server.on("DELETE", "/api/v1/me/presence/pc", Script().stall());
+    folders.sign_in("t0k");
+    const auto took = exit_with(200ms);
+    EXPECT_GE(took, 200ms);
+    EXPECT_LT(took, 2s);
+}
+
+TEST_F(ClientExitTest, AnUnreachableServerEndsAtOnce) {
+    test::ApiUrl closed("http://127.0.0.1:9");
+    folders.sign_in("t0k");
+    EXPECT_LT(exit_with(3s), 2s);
+}
+
+}  // namespace
+}  // namespace zumi
