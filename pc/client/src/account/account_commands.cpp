@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "client/src/account/account_requests.hpp"
 #include "client/src/api/session_file.hpp"
+#include "client/src/api/user_record.hpp"
 
 namespace zumi {
 
@@ -15,7 +15,7 @@ const std::string kNull = "null";
 
 std::expected<std::string, ErrorCode> sign_in(const http::HttpClient& client, std::string_view path,
                                               const nlohmann::json& body, const Environment& env) {
-    auto answer = auth_request<AuthResponse>(client, Method::post, path, std::nullopt, body);
+    auto answer = api_request<AuthResponse>(client, std::nullopt, Method::post, path, body);
     if (!answer) return std::unexpected(std::move(answer.error()));
     return complete_sign_in(*answer, env);
 }
@@ -61,7 +61,7 @@ std::expected<std::string, ErrorCode> account_me(const http::HttpClient& client,
                                                  const Environment& env) {
     auto token = load_session_token(env);
     if (!token) return kNull;
-    auto user = request_user(client, Method::get, kMePath, *token, std::nullopt);
+    auto user = api_request<User>(client, *token, Method::get, kMePath, std::nullopt);
     if (user) return serialize_user_response(*user);
     if (user.error() == kUnauthorized) {
         clear_session_holding(*token, env);

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "client/src/api/api_client.hpp"
-#include "client/src/social/presence_offline.hpp"
+#include "client/src/social/presence_loop.hpp"
 #include "client/src/api/user_record.hpp"
 #include "common/files/known_folders.hpp"
 #include "common/http/http_client.hpp"

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "client/src/account/account_commands.hpp"
-#include "client/src/account/account_requests.hpp"
+#include "client/src/api/session_file.hpp"
+#include "client/src/api/user_record.hpp"
 #include "client/src/account/pkce.hpp"
 
 namespace zumi {
@@ -71,8 +72,8 @@ std::expected<std::string, ErrorCode> account_google(const http::HttpClient& cli
                                      {"code", callback.code},
                                      {"code_verifier", *verifier},
                                      {"redirect_uri", redirect_uri}};
-    const auto answer = auth_request<AuthResponse>(client, http::Method::post, kGoogleExchangePath,
-                                                   std::nullopt, exchange);
+    const auto answer = api_request<AuthResponse>(client, std::nullopt, http::Method::post,
+                                                  kGoogleExchangePath, exchange);
     if (!answer) return std::unexpected(answer.error());
     auto user = complete_sign_in(*answer, env);
     if (user && focus_main_window) focus_main_window();

@@ -3,7 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "client/src/account/account_requests.hpp"
+#include "client/src/api/session_file.hpp"
+#include "client/src/api/user_record.hpp"
 
 namespace zumi {
 
@@ -22,8 +23,8 @@ std::expected<std::string, ErrorCode> account_acquire(const http::HttpClient& cl
                                                       const Environment& env) {
     auto token = require_session_token(env);
     if (!token) return std::unexpected(std::move(token.error()));
-    auto user = request_user(client, http::Method::post, kLibraryPath, *token,
-                             nlohmann::json::object({{"slug", slug}}));
+    auto user = api_request<User>(client, *token, http::Method::post, kLibraryPath,
+                                  nlohmann::json::object({{"slug", slug}}));
     if (!user) return std::unexpected(std::move(user.error()));
     return serialize_user_response(*user);
 }

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "client/src/account/account_requests.hpp"
+#include "client/src/api/session_file.hpp"
 #include "client/src/downloads/slug.hpp"
 
 namespace zumi {

@@ -85,10 +85,15 @@ struct GameSummary {
 };
 
 // A whole answer body: exactly one JSON array of games (blanks around it only).
-std::expected<std::vector<GameSummary>, json::ReadError> read_game_list(std::string_view body);
+inline std::expected<std::vector<GameSummary>, json::ReadError> read_game_list(
+    std::string_view body) {
+    return json::read_array<GameSummary>(body);
+}
 
 // The list as the page receives it: "[", the records separated by ",", "]".
-std::string write_game_list(const std::vector<GameSummary>& games);
+inline std::string write_game_list(const std::vector<GameSummary>& games) {
+    return json::write(games);
+}
 
 }  // namespace zumi
 

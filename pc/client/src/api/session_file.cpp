@@ -65,4 +65,10 @@ void clear_session_holding(std::string_view token, const Environment& env) {
     if (load_session_token(env) == token) remove_session_file(*path);
 }
 
+std::expected<std::string, ErrorCode> require_session_token(const Environment& env) {
+    auto token = load_session_token(env);
+    if (!token) return std::unexpected(ErrorCode(kUnauthorized));
+    return std::move(*token);
+}
+
 }  // namespace zumi

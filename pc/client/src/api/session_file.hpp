@@ -29,6 +29,10 @@ std::optional<std::filesystem::path> session_path(const Environment& env = proce
 // JSON object with exactly one text member "token" (other members are ignored).
 std::optional<std::string> load_session_token(const Environment& env = process_environment);
 
+// The session token for a command that needs the user; "unauthorized" when nobody is signed in,
+// so the command sends nothing.
+std::expected<std::string, ErrorCode> require_session_token(const Environment& env);
+
 inline constexpr std::string_view kDiskError = "disk_error";
 
 // Writes "session.json" holding only this token (compact, no line break at the end): atomically,

@@ -41,7 +41,9 @@ struct AuthResponse {
 // Read with `json::read<User>` / `json::read<AuthResponse>` (the tables below).
 
 // The User as the page receives it.
-std::string serialize_user_response(const User& user);
+inline std::string serialize_user_response(const User& user) {
+    return json::write(user);
+}
 
 }  // namespace zumi
 

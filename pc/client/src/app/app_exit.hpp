@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "client/src/social/presence_offline.hpp"
+#include "client/src/social/presence_loop.hpp"
 #include "common/files/known_folders.hpp"
 #include "shell/app.hpp"
 

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "client/src/archive/manifest.hpp"
 #include "common/files/known_folders.hpp"
 #include "shell/facilities/folder_picker.hpp"
 
@@ -62,5 +63,15 @@ std::expected<std::string, std::string> installation_folder(
 std::expected<std::optional<std::string>, std::string> choose_installation_folder(
     shell::FolderPicker& picker, const shell::PostToMain& post_to_main, std::string_view title,
     const Environment& env = process_environment);
+
+// Where an installed game lies: the first installation folder, in list order, whose folder for
+// `slug` holds a readable install marker, with that marker; nothing when the game is installed
+// nowhere.
+struct InstalledGame {
+    std::filesystem::path installation_folder;
+    Manifest manifest;
+};
+std::optional<InstalledGame> find_installed_folder(const FolderList& folders,
+                                                   std::string_view slug);
 
 }  // namespace zumi

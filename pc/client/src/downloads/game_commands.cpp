@@ -5,7 +5,7 @@
 #include <set>
 
 #include "client/src/downloads/download_part_file.hpp"
-#include "client/src/downloads/game_folders.hpp"
+#include "client/src/downloads/folders.hpp"
 #include "client/src/downloads/game_progress.hpp"
 #include "client/src/archive/install_step.hpp"
 #include "client/src/downloads/slug.hpp"

@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "client/src/downloads/folders.hpp"
-#include "client/src/downloads/game_folders.hpp"
 #include "client/src/play/launch_path.hpp"
 #include "client/src/play/playtime.hpp"
 #include "client/src/downloads/slug.hpp"

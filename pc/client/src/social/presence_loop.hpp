@@ -29,6 +29,16 @@ inline constexpr std::chrono::milliseconds kAwayAfter{600'000};
 inline constexpr std::chrono::seconds kUnchangedPresenceKept{58};
 inline constexpr std::chrono::seconds kPresenceCycle{15};
 
+// Withdrawing the user's presence on this computer, at sign-out and at exit: one request whose
+// callers cannot wait long, so it gives up after a short bound whatever the network does.
+inline constexpr std::string_view kPresencePcPath = "/api/v1/me/presence/pc";
+inline constexpr std::chrono::milliseconds kPresenceOfflineBound = std::chrono::seconds(3);
+
+// DELETE "/api/v1/me/presence/pc" with the token as bearer; returns when the answer came or the
+// bound ran out (the request is then abandoned). Every outcome is dropped.
+void presence_offline(const http::HttpClient& client, const std::string& token,
+                      std::chrono::milliseconds bound = kPresenceOfflineBound);
+
 using MonotonicClock = std::function<std::chrono::steady_clock::time_point()>;
 
 // What the heartbeat takes from the application. Copies share the presence state and the idle

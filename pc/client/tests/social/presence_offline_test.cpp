@@ -1,4 +1,4 @@
-#include "client/src/social/presence_offline.hpp"
+#include "client/src/social/presence_loop.hpp"
 
 #include <gtest/gtest.h>
 
