@@ -22,9 +22,10 @@ export async function demoSeed() {
   return JSON.parse(await readFile(SEED, 'utf8'));
 }
 
-// Starts the fake store; resolves to { url, stop } once it has said its port.
-export async function startFakeStore() {
-  const child = spawn(program('pc/testkit/store/fake-store'), ['--port', '0'], {
+// Starts the fake store with `args` added (e.g. ['--archive-rate', '8000']); resolves to
+// { url, stop } once it has said its port.
+export async function startFakeStore(args = []) {
+  const child = spawn(program('pc/testkit/store/fake-store'), ['--port', '0', ...args], {
     stdio: ['ignore', 'pipe', 'inherit'],
   });
   const exited = new Promise((resolve) => child.once('exit', resolve));
