@@ -61,7 +61,8 @@ test('a limit and close-to-tray set from the page are stored and shown after a r
   await waitFor(async () => (await readSetting(first.home, 'close-to-tray.json')) === 'false', {
     what: 'the stored close-to-tray choice',
   });
-  assert.equal(await tray.getAttribute('aria-checked'), 'false');
+  // The file is written before the answer reaches the page: the switch follows a moment later.
+  await waitFor(async () => (await tray.getAttribute('aria-checked')) === 'false', { what: 'the switch turned off' });
   const kept = await mkdtemp(path.join(os.tmpdir(), 'zumi-settings-e2e-'));
   t.after(() => rm(kept, { recursive: true, force: true }));
   await cp(roaming(first.home), kept, { recursive: true });
