@@ -36,7 +36,7 @@
 #include <vector>
 
 #include "client/src/downloads/download_job.hpp"
-#include "client/src/archive/file_digest.hpp"
+#include "common/files/file_digest.hpp"
 #include "testkit/scripted_server.hpp"
 #include "testkit/zip/zip_writer.hpp"
 

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "client/src/archive/archive_extract.hpp"
-#include "client/src/archive/file_digest.hpp"
-#include "client/src/unique_fd.hpp"
+#include "common/files/file_digest.hpp"
+#include "common/files/unique_fd.hpp"
 
 namespace {
 

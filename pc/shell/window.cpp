@@ -1,13 +1,12 @@
 #include "shell/window.hpp"
 
 #include <gtk/gtk.h>
-#include <sys/random.h>
 #include <webkit2/webkit2.h>
 
-#include <array>
-#include <cerrno>
 #include <cstdio>
 
+#include "common/bytes/hex.hpp"
+#include "common/bytes/random_bytes.hpp"
 #include "shell/app_impl.hpp"
 #include "shell/call_gate.hpp"
 
@@ -16,22 +15,9 @@ namespace zumi {
 namespace {
 
 std::string random_token() {
-    std::array<unsigned char, 24> bytes{};
-    std::size_t filled = 0;
-    while (filled < bytes.size()) {
-        const auto n = getrandom(bytes.data() + filled, bytes.size() - filled, 0);
-        if (n > 0)
-            filled += static_cast<std::size_t>(n);
-        else if (errno != EINTR)
-            fatal("no random source for the page's call token");
-    }
-    std::string hex;
-    for (unsigned char b : bytes) {
-        static constexpr char digits[] = "0123456789abcdef";
-        hex += digits[b >> 4];
-        hex += digits[b & 15];
-    }
-    return hex;
+    auto bytes = random_bytes(24);
+    if (!bytes) fatal("no random source for the page's call token");
+    return to_hex(*bytes);
 }
 
 bool is_app_uri(const char* uri) {

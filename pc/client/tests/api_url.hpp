@@ -7,7 +7,7 @@
 
 #include "client/src/api/api_client.hpp"
 
-namespace zumi::test {
+namespace zumi::testing {
 
 class ApiUrl {
   public:
@@ -29,4 +29,4 @@ class ApiUrl {
     std::optional<std::string> old_;
 };
 
-}  // namespace zumi::test
+}  // namespace zumi::testing

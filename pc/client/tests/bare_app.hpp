@@ -13,7 +13,7 @@
 #include "shell/app.hpp"
 #include "shell/app_impl.hpp"
 
-namespace zumi::test {
+namespace zumi::testing {
 
 class BareApp {
   public:
@@ -79,4 +79,4 @@ class Answer final : public AnswerChannel {
     std::optional<std::string> text_;
 };
 
-}  // namespace zumi::test
+}  // namespace zumi::testing

@@ -11,7 +11,7 @@
 #include "common/files/known_folders.hpp"
 #include "common/files/tests/scratch_folder.hpp"
 
-namespace zumi::test {
+namespace zumi::testing {
 
 class ClientFolders {
   public:
@@ -41,4 +41,4 @@ class ClientFolders {
     testing::ScratchFolder scratch_;
 };
 
-}  // namespace zumi::test
+}  // namespace zumi::testing

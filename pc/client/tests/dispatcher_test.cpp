@@ -46,8 +46,8 @@ class DispatcherTest : public ::testing::Test {
     }
 
     // Dispatches one call; none when the name was not recognised.
-    std::optional<std::shared_ptr<test::Answer>> dispatch(std::string name, std::string args) {
-        auto answer = std::make_shared<test::Answer>();
+    std::optional<std::shared_ptr<testing::Answer>> dispatch(std::string name, std::string args) {
+        auto answer = std::make_shared<testing::Answer>();
         Invocation call(&app.app(), std::move(name), Json::parse(args), "main", answer);
         if (!dispatch_command(call, runtime)) return std::nullopt;
         return answer;
@@ -65,8 +65,8 @@ class DispatcherTest : public ::testing::Test {
     static std::pair<bool, Json> rejected(std::string text) { return {false, Json(text)}; }
     static std::pair<bool, Json> resolved(Json value) { return {true, std::move(value)}; }
 
-    test::ClientFolders folders;
-    test::BareApp app;
+    testing::ClientFolders folders;
+    testing::BareApp app;
     Runtime runtime;
 };
 
@@ -123,7 +123,7 @@ TEST_F(DispatcherTest, NamesMatchByteForByte) {
 
 TEST_F(DispatcherTest, SettingsCommandsAnswerFromTheirStates) {
     manage_all_states();
-    test::ApiUrl url("http://127.0.0.1:9");
+    testing::ApiUrl url("http://127.0.0.1:9");
     EXPECT_EQ(call("api_base"), resolved("http://127.0.0.1:9"));
     EXPECT_EQ(call("download_limit"), resolved(0));
     EXPECT_EQ(call("set_download_limit", R"({"bytesPerSecond": 20000})"), resolved(nullptr));
@@ -220,7 +220,7 @@ TEST_F(DispatcherTest, BeforeNullReadsAsNoCursor) {
     manage_all_states();
     ScriptedServer server;
     server.on("GET", "/api/v1/me/notifications", reply(200, "[]"));
-    test::ApiUrl url(server.url());
+    testing::ApiUrl url(server.url());
     folders.sign_in("t0k");
     EXPECT_EQ(call("account_notifications", R"({"before": null})"), resolved(Json::array()));
     EXPECT_EQ(call("account_notifications", "{}"), resolved(Json::array()));
@@ -241,7 +241,7 @@ TEST_F(DispatcherTest, TaskCommandsLeaveTheMainThreadFree) {
         released.wait();
         return reply(200, "[]");
     });
-    test::ApiUrl url(server.url());
+    testing::ApiUrl url(server.url());
 
     auto games = dispatch("list_games", "{}");
     ASSERT_TRUE(games);

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "client/src/archive/download_digest.hpp"
+#include "common/bytes/sha256.hpp"
 #include "client/src/downloads/download_job.hpp"
 #include "client/src/downloads/folders.hpp"
 #include "client/src/archive/install_step.hpp"
@@ -18,7 +18,7 @@
 #include "client/tests/recording_sink.hpp"
 #include "client/tests/zip_fixture.hpp"
 
-namespace zumi::test {
+namespace zumi::testing {
 
 inline std::string sha256_of(std::string_view bytes) {
     auto digest = StreamingSha256::create();
@@ -128,4 +128,4 @@ class DownloadHarness {
     Runtime runtime;  // last: its end waits for the jobs that use the rest
 };
 
-}  // namespace zumi::test
+}  // namespace zumi::testing

@@ -8,7 +8,7 @@
 
 #include "client/src/app/event_sink.hpp"
 
-namespace zumi::test {
+namespace zumi::testing {
 
 class RecordingSink : public EventSink {
   public:
@@ -31,4 +31,4 @@ class RecordingSink : public EventSink {
     std::vector<std::pair<std::string, std::string>> events_;
 };
 
-}  // namespace zumi::test
+}  // namespace zumi::testing

@@ -9,7 +9,7 @@
 
 #include "client/src/app/event_sink.hpp"
 
-namespace zumi::test {
+namespace zumi::testing {
 
 class WaitingSink : public EventSink {
   public:
@@ -36,4 +36,4 @@ class WaitingSink : public EventSink {
     std::vector<std::string> events_;
 };
 
-}  // namespace zumi::test
+}  // namespace zumi::testing

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace zumi::test {
+namespace zumi::testing {
 
 struct FixtureEntry {
     std::string name;
@@ -157,4 +157,4 @@ inline std::string build_zip(const std::vector<FixtureEntry>& entries,
     return archive;
 }
 
-}  // namespace zumi::test
+}  // namespace zumi::testing

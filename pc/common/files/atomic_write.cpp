@@ -1,15 +1,14 @@
 #include "common/files/atomic_write.hpp"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
-#include <cstdint>
 #include <string>
 
+#include "common/bytes/hex.hpp"
+#include "common/bytes/random_bytes.hpp"
 #include "common/files/fd_io.hpp"
 #include "common/files/unique_fd.hpp"
 
@@ -46,24 +45,6 @@ std::expected<void, std::error_code> prepare_folder(const fs::path& folder, File
     return {};
 }
 
-std::string random_suffix() {
-    std::array<std::uint8_t, 8> bytes{};
-    std::size_t filled = 0;
-    while (filled < bytes.size()) {
-        ssize_t got = ::getrandom(bytes.data() + filled, bytes.size() - filled, 0);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;  // practically never; the exclusive create still guards uniqueness
-        filled += static_cast<std::size_t>(got);
-    }
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string text;
-    for (std::uint8_t byte : bytes) {
-        text += kHex[byte >> 4];
-        text += kHex[byte & 0xf];
-    }
-    return text;
-}
-
 struct TempFile {
     UniqueFd fd;
     fs::path path;
@@ -74,8 +55,10 @@ std::expected<TempFile, std::error_code> create_temp_file(const fs::path& target
                                                           FileAccess access) {
     const mode_t mode = access == FileAccess::owner_only ? 0600 : 0666;
     for (int attempt = 0; attempt < 100; ++attempt) {
+        auto suffix = random_bytes(8);
+        if (!suffix) return std::unexpected(suffix.error());
         fs::path path = target;
-        path.replace_filename("." + target.filename().string() + ".tmp-" + random_suffix());
+        path.replace_filename("." + target.filename().string() + ".tmp-" + to_hex(*suffix));
         int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
         if (fd >= 0) return TempFile{UniqueFd(fd), std::move(path)};
         if (errno != EEXIST) return last_error();

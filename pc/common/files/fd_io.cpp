@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cerrno>
+#include <limits>
 
 namespace zumi {
 
@@ -27,6 +28,23 @@ std::expected<std::size_t, std::error_code> read_full(int fd, std::span<char> bu
     std::size_t filled = 0;
     while (filled < buffer.size()) {
         const ssize_t got = ::read(fd, buffer.data() + filled, buffer.size() - filled);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return std::unexpected(last_system_error());
+        }
+        if (got == 0) break;
+        filled += static_cast<std::size_t>(got);
+    }
+    return filled;
+}
+
+std::expected<std::size_t, std::error_code> pread_full(int fd, std::span<char> buffer,
+                                                       std::uint64_t offset) {
+    std::size_t filled = 0;
+    while (filled < buffer.size()) {
+        if (offset + filled > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) break;
+        const ssize_t got = ::pread(fd, buffer.data() + filled, buffer.size() - filled,
+                                    static_cast<off_t>(offset + filled));
         if (got < 0) {
             if (errno == EINTR) continue;
             return std::unexpected(last_system_error());

@@ -3,6 +3,7 @@
 // interrupted by a signal are repeated, so callers see only success or the system's error.
 
 #include <cstddef>
+#include <cstdint>
 #include <expected>
 #include <span>
 #include <string>
@@ -19,6 +20,11 @@ std::expected<void, std::error_code> write_all(int fd, std::string_view bytes);
 
 // Reads until `buffer` is full or the end of the file; gives the number of bytes read.
 std::expected<std::size_t, std::error_code> read_full(int fd, std::span<char> buffer);
+
+// Reads at `offset`, leaving the file position alone, until `buffer` is full or the end of the
+// file; gives the number of bytes read.
+std::expected<std::size_t, std::error_code> pread_full(int fd, std::span<char> buffer,
+                                                       std::uint64_t offset);
 
 // Reads from the current position to the end of the file.
 std::expected<std::string, std::error_code> read_to_end(int fd);

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "client/src/api/api_client.hpp"
-#include "client/src/unique_fd.hpp"
+#include "common/files/unique_fd.hpp"
 
 namespace zumi {
 

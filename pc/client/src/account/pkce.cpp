@@ -1,10 +1,8 @@
 #include "client/src/account/pkce.hpp"
 
 #include <openssl/evp.h>
-#include <sys/random.h>
 
-#include <cerrno>
-#include <vector>
+#include "common/bytes/random_bytes.hpp"
 
 namespace zumi {
 
@@ -30,17 +28,9 @@ std::string base64url(std::span<const unsigned char> bytes) {
 }
 
 std::optional<std::string> random_urlsafe(std::size_t count) {
-    std::vector<unsigned char> bytes(count);
-    std::size_t filled = 0;
-    while (filled < count) {
-        const ssize_t got = ::getrandom(bytes.data() + filled, count - filled, 0);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return std::nullopt;
-        }
-        filled += static_cast<std::size_t>(got);
-    }
-    return base64url(bytes);
+    auto bytes = random_bytes(count);
+    if (!bytes) return std::nullopt;
+    return base64url(*bytes);
 }
 
 std::string pkce_challenge(std::string_view verifier) {

@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "client/src/archive/entry_path.hpp"
-#include "client/src/unique_fd.hpp"
 #include "client/src/archive/zip_reader.hpp"
+#include "common/files/fd_io.hpp"
+#include "common/files/unique_fd.hpp"
 
 namespace zumi {
 namespace {
@@ -61,19 +62,6 @@ class FolderOpener {
     std::vector<std::string> last_path_;
 };
 
-bool write_all(int fd, const unsigned char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Permission bits of a created file: read and write for whoever the process's mask allows,
 // execute bits only as a regular file's entry asks (link entries get none).
 mode_t file_mode(std::uint32_t unix_mode) {
@@ -90,7 +78,9 @@ std::expected<void, ExtractFailure> copy_entry(zip::ZipEntryReader& reader, int 
         if (error == ZipError::too_long) return std::unexpected(ExtractFailure::corrupted);
         if (error != ZipError::none) return disk_error();
         if (got == 0) return {};
-        if (!write_all(file, buffer.data(), got)) return disk_error();
+        if (!write_all(file, std::string_view(reinterpret_cast<const char*>(buffer.data()), got))) {
+            return disk_error();
+        }
     }
 }
 

@@ -10,10 +10,10 @@
 #include <system_error>
 
 #include "client/src/archive/archive_extract.hpp"
-#include "client/src/archive/file_digest.hpp"
+#include "common/files/file_digest.hpp"
 #include "client/src/downloads/game_progress.hpp"
 #include "client/src/archive/manifest.hpp"
-#include "client/src/unique_fd.hpp"
+#include "common/files/unique_fd.hpp"
 #include "common/files/atomic_write.hpp"
 #include "platform/running_programs.hpp"
 

@@ -8,19 +8,21 @@
 #include <system_error>
 #include <vector>
 
+#include "common/files/fd_io.hpp"
+#include "common/files/file_digest.hpp"
+
 namespace zumi {
 namespace {
 
 // Feeds the file's current contents to the digest; false on a read failure.
 bool hash_existing(int fd, StreamingSha256& digest) {
-    std::vector<char> buffer(1 << 20);
-    for (off_t at = 0;;) {
-        const ssize_t got = ::pread(fd, buffer.data(), buffer.size(), at);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return false;
-        if (got == 0) return true;
-        if (!digest.update({buffer.data(), static_cast<std::size_t>(got)})) return false;
-        at += got;
+    std::vector<char> buffer(kDigestReadSize);
+    for (std::uint64_t at = 0;;) {
+        const auto got = pread_full(fd, buffer, at);
+        if (!got) return false;
+        if (*got == 0) return true;
+        if (!digest.update({buffer.data(), *got})) return false;
+        at += *got;
     }
 }
 
@@ -77,13 +79,7 @@ void PartFile::hash_chunk(std::shared_ptr<const std::string> chunk) {
 }
 
 bool PartFile::write(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t wrote = ::write(fd_.get(), bytes.data(), bytes.size());
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(wrote));
-    }
-    return true;
+    return write_all(fd_.get(), bytes).has_value();
 }
 
 std::optional<std::string> PartFile::finish_digest() {

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "client/src/archive/download_digest.hpp"
-#include "client/src/unique_fd.hpp"
+#include "common/bytes/sha256.hpp"
+#include "common/files/unique_fd.hpp"
 
 namespace zumi {
 

@@ -1,27 +1,8 @@
 #include "client/src/downloads/game_progress.hpp"
 
-#include <charconv>
-#include <cmath>
-
 #include "common/json/writer.hpp"
 
 namespace zumi {
-namespace {
-
-void append_f64(std::string& out, double value) {
-    if (!std::isfinite(value)) {
-        out += "null";
-        return;
-    }
-    char digits[32];
-    const auto result = std::to_chars(std::begin(digits), std::end(digits), value);
-    const std::string_view text(digits, static_cast<std::size_t>(result.ptr - digits));
-    out += text;
-    if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
-}
-
-}  // namespace
-
 std::string game_progress_json(const GameProgress& progress) {
     std::string out = "{\"slug\":";
     json::append_string(out, progress.slug);
@@ -32,7 +13,7 @@ std::string game_progress_json(const GameProgress& progress) {
     out += ",\"total\":";
     out += std::to_string(progress.total);
     out += ",\"speed\":";
-    append_f64(out, progress.speed);
+    json::append_f64(out, progress.speed);
     out += ",\"error\":";
     if (progress.error) {
         json::append_string(out, *progress.error);

@@ -12,12 +12,12 @@ namespace {
 
 using namespace std::chrono_literals;
 using ::testing::Optional;
-using testing_support::ApiUrl;
-using testing_support::code;
-using testing_support::DataHome;
-using testing_support::kPageUser;
-using testing_support::kServerUser;
-using testing_support::kUnreachableBase;
+using testing::ApiUrl;
+using testing::code;
+using testing::DataHome;
+using testing::kPageUser;
+using testing::kServerUser;
+using testing::kUnreachableBase;
 using testkit::RecordedRequest;
 using testkit::reply;
 using testkit::Script;
@@ -52,7 +52,7 @@ class AccountCommandsTest : public ::testing::Test {
     ScriptedServer server;
     ApiUrl url{server.url()};
     DataHome home;
-    http::HttpClient client = testing_support::make_client();
+    http::HttpClient client = testing::make_client();
 };
 
 TEST_F(AccountCommandsTest, SignInAndRegistrationSendThePagesTextsInByteOrder) {

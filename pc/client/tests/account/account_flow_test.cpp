@@ -15,8 +15,8 @@
 namespace zumi {
 namespace {
 
-using testing_support::code;
-using testing_support::DataHome;
+using testing::code;
+using testing::DataHome;
 
 // Two games without download, one too dear for the player, and one player.
 constexpr std::string_view kSeed = R"({
@@ -52,8 +52,8 @@ class AccountFlowTest : public ::testing::Test {
 
     DataHome home;
     std::unique_ptr<testkit::store::FakeStore> store;
-    std::optional<testing_support::ApiUrl> url;
-    http::HttpClient client = testing_support::make_client();
+    std::optional<testing::ApiUrl> url;
+    http::HttpClient client = testing::make_client();
 };
 
 TEST_F(AccountFlowTest, SignInBuyWishAndSignOut) {

@@ -17,7 +17,7 @@
 #include "client/src/account/loopback_receiver_text.hpp"
 #include "client/src/account/pkce.hpp"
 #include "client/src/api/session_file.hpp"
-#include "client/src/unique_fd.hpp"
+#include "common/files/unique_fd.hpp"
 #include "shell/facilities/fakes/fake_opener.hpp"
 #include "testkit/store/fake_store.hpp"
 
@@ -25,9 +25,9 @@ namespace zumi {
 namespace {
 
 using namespace std::chrono_literals;
-using testing_support::ApiUrl;
-using testing_support::code;
-using testing_support::DataHome;
+using testing::ApiUrl;
+using testing::code;
+using testing::DataHome;
 
 // What the authorization URL carries, decoded.
 std::string url_param(const std::string& url, std::string_view key) {
@@ -133,7 +133,7 @@ class GoogleSignInTest : public ::testing::Test {
     DataHome home;
     std::unique_ptr<testkit::store::FakeStore> store;
     std::optional<ApiUrl> api;
-    http::HttpClient client = testing_support::make_client();
+    http::HttpClient client = testing::make_client();
     Runtime runtime;
     std::atomic<int> focus_requests = 0;
 };
@@ -224,7 +224,7 @@ TEST_F(GoogleSignInTest, StopsBeforeTheBrowserWhenSignInIsNotPossible) {
     shell::FakeOpener opener;
     EXPECT_EQ(sign_in(opener), code("google_unavailable"));
 
-    api.emplace(std::string(testing_support::kUnreachableBase));
+    api.emplace(std::string(testing::kUnreachableBase));
     EXPECT_EQ(sign_in(opener), code("api_unreachable"));
     EXPECT_TRUE(opener.opened().empty());
 

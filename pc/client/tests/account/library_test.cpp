@@ -9,11 +9,11 @@
 namespace zumi {
 namespace {
 
-using testing_support::ApiUrl;
-using testing_support::code;
-using testing_support::DataHome;
-using testing_support::kPageUser;
-using testing_support::kServerUser;
+using testing::ApiUrl;
+using testing::code;
+using testing::DataHome;
+using testing::kPageUser;
+using testing::kServerUser;
 using testkit::reply;
 using testkit::Script;
 using testkit::ScriptedServer;
@@ -25,7 +25,7 @@ class LibraryTest : public ::testing::Test {
     ScriptedServer server;
     ApiUrl url{server.url()};
     DataHome home;
-    http::HttpClient client = testing_support::make_client();
+    http::HttpClient client = testing::make_client();
 };
 
 constexpr std::string_view kEntry =
@@ -127,7 +127,7 @@ TEST_F(LibraryTest, SignedOutSendsNothingAndNoServerIsUnreachable) {
     EXPECT_TRUE(server.requests().empty());
 
     home.write_session("tok");
-    ApiUrl nowhere{std::string(testing_support::kUnreachableBase)};
+    ApiUrl nowhere{std::string(testing::kUnreachableBase)};
     EXPECT_EQ(account_library(client, home.env()), code(kApiUnreachable));
     EXPECT_EQ(account_acquire(client, "x", home.env()), code(kApiUnreachable));
 }

@@ -8,9 +8,9 @@
 namespace zumi {
 namespace {
 
-using testing_support::ApiUrl;
-using testing_support::code;
-using testing_support::DataHome;
+using testing::ApiUrl;
+using testing::code;
+using testing::DataHome;
 using testkit::reply;
 using testkit::Script;
 using testkit::ScriptedServer;
@@ -22,7 +22,7 @@ class WishlistTest : public ::testing::Test {
     ScriptedServer server;
     ApiUrl url{server.url()};
     DataHome home;
-    http::HttpClient client = testing_support::make_client();
+    http::HttpClient client = testing::make_client();
 };
 
 TEST_F(WishlistTest, WishingPutsAndUnwishingDeletesTheGamesPath) {
@@ -139,7 +139,7 @@ TEST_F(WishlistTest, SignedOutSendsNothingWhateverTheArgumentsAndNoServerIsUnrea
     EXPECT_TRUE(server.requests().empty());
 
     home.write_session("tok");
-    ApiUrl nowhere{std::string(testing_support::kUnreachableBase)};
+    ApiUrl nowhere{std::string(testing::kUnreachableBase)};
     EXPECT_EQ(account_wish(client, "ok", true, home.env()), code(kApiUnreachable));
     EXPECT_EQ(account_wishlist_sync(client, {"a"}, home.env()), code(kApiUnreachable));
 }

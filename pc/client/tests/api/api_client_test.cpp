@@ -13,7 +13,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using http::Method;
-using test::ApiUrl;
+using testing::ApiUrl;
 using ::testing::Optional;
 using testkit::reply;
 using testkit::Script;

@@ -11,7 +11,7 @@ namespace zumi {
 namespace {
 
 using namespace std::chrono_literals;
-using test::ApiUrl;
+using testing::ApiUrl;
 using testkit::reply;
 using testkit::Script;
 using testkit::ScriptedServer;

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "client/src/app/app_identity.hpp"
+#include "client/tests/account_test_support.hpp"
 
 namespace zumi {
 namespace {
@@ -14,27 +15,15 @@ namespace fs = std::filesystem;
 
 class SessionFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        data_home =
-            fs::temp_directory_path() /
-            ("zumi-session-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(data_home / kApplicationIdentifier);
-    }
-    void TearDown() override { fs::remove_all(data_home); }
+    SessionFileTest() { fs::create_directories(home.folder()); }
 
-    Environment env() const {
-        return [home = data_home.string()](const char* name) -> std::optional<std::string> {
-            if (std::string_view(name) == "XDG_DATA_HOME") return home;
-            return std::nullopt;
-        };
-    }
+    Environment env() const { return home.env(); }
     void write_session(std::string_view contents) const {
-        std::ofstream(data_home / kApplicationIdentifier / "session.json", std::ios::binary)
-            << contents;
+        testing::write_file(home.session_file(), contents);
     }
 
-    fs::path data_home;
+    testing::DataHome home;
+    const fs::path& data_home = home.root();
 };
 
 TEST_F(SessionFileTest, LivesInTheLocalDataFolderOfTheClient) {

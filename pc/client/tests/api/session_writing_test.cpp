@@ -10,7 +10,7 @@ namespace zumi {
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::DataHome;
+using testing::DataHome;
 
 mode_t mode_of(const fs::path& path) {
     struct stat info {};

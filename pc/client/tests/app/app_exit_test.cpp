@@ -26,10 +26,10 @@ class ClientExitTest : public ::testing::Test {
         return std::chrono::steady_clock::now() - start;
     }
 
-    test::ClientFolders folders;
-    test::BareApp app;
+    testing::ClientFolders folders;
+    testing::BareApp app;
     ScriptedServer server;
-    test::ApiUrl url{server.url()};
+    testing::ApiUrl url{server.url()};
 };
 
 TEST_F(ClientExitTest, WithoutASessionNothingIsSent) {
@@ -58,7 +58,7 @@ TEST_F(ClientExitTest, ASilentServerIsAbandonedAtTheBound) {
 }
 
 TEST_F(ClientExitTest, AnUnreachableServerEndsAtOnce) {
-    test::ApiUrl closed("http://127.0.0.1:9");
+    testing::ApiUrl closed("http://127.0.0.1:9");
     folders.sign_in("t0k");
     EXPECT_LT(exit_with(3s), 2s);
 }

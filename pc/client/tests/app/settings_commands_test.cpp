@@ -34,7 +34,7 @@ class SettingsTest : public ::testing::Test {
         return count;
     }
 
-    test::ClientFolders folders;
+    testing::ClientFolders folders;
 };
 
 // No home at all: the roaming folder cannot be resolved.

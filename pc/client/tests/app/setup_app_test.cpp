@@ -34,8 +34,8 @@ class SetupAppTest : public ::testing::Test {
         return ::testing::internal::GetCapturedStderr();
     }
 
-    test::ClientFolders folders;
-    test::BareApp app;
+    testing::ClientFolders folders;
+    testing::BareApp app;
     std::shared_ptr<shell::FakeTray> tray = std::make_shared<shell::FakeTray>();
     std::unique_ptr<shell::TrayIcon> kept;
     std::vector<std::string> chosen;

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "client/src/archive/file_digest.hpp"
+#include "common/files/file_digest.hpp"
 #include "client/tests/recording_sink.hpp"
 #include "client/tests/zip_fixture.hpp"
 #include "common/files/tests/scratch_folder.hpp"
@@ -15,8 +15,8 @@ namespace zumi {
 namespace {
 
 namespace fs = std::filesystem;
-using test::build_zip;
-using test::FixtureEntry;
+using testing::build_zip;
+using testing::FixtureEntry;
 using zumi::testing::file_contents;
 using zumi::testing::names_in;
 using zumi::testing::ScratchFolder;
@@ -68,7 +68,7 @@ class InstallStep : public ::testing::Test {
     }
 
     ScratchFolder scratch_;
-    test::RecordingSink sink_;
+    testing::RecordingSink sink_;
 };
 
 TEST_F(InstallStep, PartialDownloadPathNamesTheSlug) {

@@ -12,9 +12,9 @@
 namespace zumi::zip {
 namespace {
 
-using test::build_zip;
-using test::FixtureEntry;
-using test::FixtureOptions;
+using testing::build_zip;
+using testing::FixtureEntry;
+using testing::FixtureOptions;
 
 // An anonymous in-memory file holding `bytes`.
 class MemoryFile {
@@ -124,7 +124,7 @@ void PrintTo(const ArchiveCase& c, std::ostream* os) {
     *os << c.what;
 }
 
-class BrokenArchive : public testing::TestWithParam<ArchiveCase> {};
+class BrokenArchive : public ::testing::TestWithParam<ArchiveCase> {};
 
 TEST_P(BrokenArchive, IsRefusedWhenOpened) {
     const MemoryFile file(GetParam().bytes());
@@ -138,7 +138,7 @@ const std::vector<FixtureEntry> kTwoEntries = {{.name = "a", .data = "alpha"},
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenArchive,
-    testing::Values(
+    ::testing::Values(
         ArchiveCase{"empty file", [] { return std::string(); }, ZipError::not_zip},
         ArchiveCase{"plain text", [] { return std::string(5000, 'z'); }, ZipError::not_zip},
         ArchiveCase{"no end record", [] { return build_zip(kTwoEntries, {.no_end = true}); },
@@ -184,7 +184,7 @@ void PrintTo(const EntryCase& c, std::ostream* os) {
     *os << c.what;
 }
 
-class BrokenEntry : public testing::TestWithParam<EntryCase> {};
+class BrokenEntry : public ::testing::TestWithParam<EntryCase> {};
 
 TEST_P(BrokenEntry, FailsWithItsOwnClass) {
     const MemoryFile file(build_zip({{.name = "fine", .data = "ok"}, GetParam().entry}));
@@ -198,7 +198,7 @@ const std::string kText(50000, 'q');
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenEntry,
-    testing::Values(
+    ::testing::Values(
         EntryCase{"encrypted", {.name = "e", .data = "x", .flags = 1}, ZipError::encrypted},
         EntryCase{"bzip2", {.name = "m", .data = "x", .method = 12}, ZipError::unsupported_method},
         EntryCase{
@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"deflate stream cut short",
                   {.name = "t",
                    .data = kText,
-                   .compressed = test::detail::deflate_raw(kText).substr(0, 20)},
+                   .compressed = testing::detail::deflate_raw(kText).substr(0, 20)},
                   ZipError::bad_data}),
     [](const auto& info) { return test_name(info.param.what); });
 

@@ -20,7 +20,7 @@ using namespace testkit;
 using zumi::testing::file_contents;
 using zumi::testing::write_file;
 
-const std::string kArchive = test::sample_archive();
+const std::string kArchive = testing::sample_archive();
 
 std::string length_of(std::size_t n) {
     return std::to_string(n);
@@ -43,7 +43,7 @@ class DownloadFailures : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(DownloadFailures, EndsWithTheEventAndFilesOfTheCase) {
     const FailureCase& c = GetParam();
-    test::DownloadHarness h;
+    testing::DownloadHarness h;
     ScriptedServer server;
     c.serve(server);
     fs::create_directories(h.current_folder());
@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DownloadJob, ConnectionRefusedIsANetworkError) {
-    test::DownloadHarness h;
+    testing::DownloadHarness h;
     std::string url;
     {
         ScriptedServer gone;
@@ -159,7 +159,7 @@ TEST(DownloadJob, ConnectionRefusedIsANetworkError) {
 }
 
 TEST(DownloadJob, PartialLongerThanTheArchiveStartsOverWithoutRange) {
-    test::DownloadHarness h;
+    testing::DownloadHarness h;
     ScriptedServer server;
     server.on("GET", "/game.zip", serve_bytes(kArchive));
     fs::create_directories(h.current_folder());
@@ -171,7 +171,7 @@ TEST(DownloadJob, PartialLongerThanTheArchiveStartsOverWithoutRange) {
 }
 
 TEST(DownloadJob, CompletePartialSendsNoRequestAndVerifiesAtOnce) {
-    test::DownloadHarness h;
+    testing::DownloadHarness h;
     ScriptedServer server;
     fs::create_directories(h.current_folder());
     write_file(h.part(h.current_folder(), "mon-jeu"), kArchive);
@@ -181,10 +181,10 @@ TEST(DownloadJob, CompletePartialSendsNoRequestAndVerifiesAtOnce) {
 }
 
 TEST(DownloadJob, AnUpperCaseDigestMatches) {
-    test::DownloadHarness h;
+    testing::DownloadHarness h;
     ScriptedServer server;
     server.on("GET", "/game.zip", serve_bytes(kArchive));
-    std::string digest = test::sha256_of(kArchive);
+    std::string digest = testing::sha256_of(kArchive);
     std::ranges::transform(digest, digest.begin(), [](char c) { return std::toupper(c); });
     download_job(h.context, std::make_shared<JobControl>(),
                  DownloadOrder{.folder = h.current_folder(),
@@ -198,7 +198,7 @@ TEST(DownloadJob, AnUpperCaseDigestMatches) {
 }
 
 TEST(DownloadJob, RedirectToAnotherPortKeepsTheRange) {
-    test::DownloadHarness h;
+    testing::DownloadHarness h;
     ScriptedServer mirror;
     mirror.on("GET", "/game.zip", serve_bytes(kArchive));
     ScriptedServer front;
@@ -215,7 +215,7 @@ TEST(DownloadJob, RedirectToAnotherPortKeepsTheRange) {
 }
 
 TEST(DownloadJob, PartialDownloadThatIsALinkIsNeverFollowed) {
-    test::DownloadHarness h;
+    testing::DownloadHarness h;
     ScriptedServer server;
     server.on("GET", "/game.zip", serve_bytes(kArchive));
     fs::create_directories(h.current_folder());
@@ -231,7 +231,7 @@ TEST(DownloadJob, PartialDownloadThatIsALinkIsNeverFollowed) {
 }
 
 TEST(DownloadJob, DownloadEventsComeAtMostEvery200Milliseconds) {
-    test::DownloadHarness h;
+    testing::DownloadHarness h;
     h.context.rate.bucket->value.rate_bps = 200'000;
     ScriptedServer server;
     server.on("GET", "/game.zip", serve_bytes(kArchive + std::string(200'000, 'z')));
@@ -253,11 +253,11 @@ TEST(DownloadJob, DownloadEventsComeAtMostEvery200Milliseconds) {
     EXPECT_GE(downloads, 4);
     EXPECT_LE(downloads, 7);
     const auto all = h.progress();
-    EXPECT_GT(std::ranges::max_element(all, {}, &test::Progress::speed)->speed, 150'000.0);
+    EXPECT_GT(std::ranges::max_element(all, {}, &testing::Progress::speed)->speed, 150'000.0);
 }
 
 TEST(DownloadJob, MirrorsTriedFreshFirstAndFailuresRemembered) {
-    test::DownloadHarness h;
+    testing::DownloadHarness h;
     ScriptedServer a, b, c;
     for (ScriptedServer* s : {&a, &b, &c}) s->on("GET", "/game.zip", reply(404));
     h.mirrors.record_failure(b.url("/other"), std::chrono::steady_clock::now() - 10min);
@@ -276,7 +276,7 @@ TEST(DownloadJob, MirrorsTriedFreshFirstAndFailuresRemembered) {
 }
 
 TEST(DownloadJob, LastAddressGivesTheError) {
-    test::DownloadHarness h;
+    testing::DownloadHarness h;
     ScriptedServer a, b;
     a.on("GET", "/game.zip", reply(500));
     b.on("GET", "/game.zip", Script().stall());
@@ -285,14 +285,14 @@ TEST(DownloadJob, LastAddressGivesTheError) {
 }
 
 TEST(DownloadJob, NoAddressIsANetworkError) {
-    test::DownloadHarness h;
+    testing::DownloadHarness h;
     h.run_job({}, kArchive);
     EXPECT_EQ(h.phases(), std::vector<std::string>{"error"});
     EXPECT_EQ(h.outcome(), "error:network_error");
 }
 
 TEST(DownloadJob, TwoJobsShareTheLimit) {
-    test::DownloadHarness h;
+    testing::DownloadHarness h;
     constexpr std::uint64_t kRate = 400'000;
     h.context.rate.bucket->value = {
         .rate_bps = kRate, .tokens = 0.0, .last_refill = std::chrono::steady_clock::now()};

@@ -27,7 +27,7 @@ using namespace testkit;
 using zumi::testing::file_contents;
 using zumi::testing::write_file;
 
-const std::string kArchive = test::sample_archive(256 * 1024);
+const std::string kArchive = testing::sample_archive(256 * 1024);
 
 // Two installation folders: `second` is the default one, `first` was chosen later.
 class GameCommands : public ::testing::Test {
@@ -49,7 +49,7 @@ class GameCommands : public ::testing::Test {
     }
     std::expected<void, std::string> install(std::string_view slug, const std::string& url,
                                              const std::string& archive = kArchive) {
-        return install_game(h.context, slug, {url}, archive.size(), test::sha256_of(archive),
+        return install_game(h.context, slug, {url}, archive.size(), testing::sha256_of(archive),
                             "bin/readme.txt", "2.0", h.env());
     }
     bool wait_until_no_job() const {
@@ -57,7 +57,7 @@ class GameCommands : public ::testing::Test {
         return h.jobs_empty();
     }
 
-    test::DownloadHarness h;
+    testing::DownloadHarness h;
 };
 
 TEST_F(GameCommands, SlugRule) {
@@ -233,7 +233,7 @@ TEST(KillAndResume, Child) {
     const char* url = std::getenv("ZUMI_CHILD_URL");
     const char* root = std::getenv("ZUMI_CHILD_ROOT");
     if (url == nullptr || root == nullptr) GTEST_SKIP() << "started by KillAndResume.Parent";
-    test::DownloadHarness h;
+    testing::DownloadHarness h;
     h.context.rate.bucket->value.rate_bps = 100'000;
     const std::string size = std::getenv("ZUMI_CHILD_SIZE");
     download_job(h.context, std::make_shared<JobControl>(),
@@ -257,7 +257,7 @@ TEST_F(GameCommands, KilledDownloadResumesFromItsPartialDownload) {
     std::vector<std::string> settings = {
         "ZUMI_CHILD_URL=" + server.url("/game.zip"), "ZUMI_CHILD_ROOT=" + first().string(),
         "ZUMI_CHILD_SIZE=" + std::to_string(kArchive.size()),
-        "ZUMI_CHILD_SHA=" + test::sha256_of(kArchive)};
+        "ZUMI_CHILD_SHA=" + testing::sha256_of(kArchive)};
     for (char** variable = environ; *variable != nullptr; ++variable) settings.push_back(*variable);
     std::vector<char*> envp;
     for (std::string& setting : settings) envp.push_back(setting.data());

@@ -41,7 +41,7 @@ TEST(GameProgress, PayloadHasEveryMemberInOrder) {
 }
 
 TEST(GameProgress, EveryPhaseHasItsText) {
-    test::RecordingSink sink;
+    testing::RecordingSink sink;
     for (ProgressPhase phase :
          {ProgressPhase::download, ProgressPhase::paused, ProgressPhase::cancelled,
           ProgressPhase::verify, ProgressPhase::extract, ProgressPhase::installed}) {

@@ -23,7 +23,7 @@ using testing::write_file;
 
 constexpr auto kPatience = 20s;  // bound on waits for the test's own games; never reached
 
-using test::WaitingSink;
+using testing::WaitingSink;
 
 // The test game: notes its working folder and the path it was started as, announces itself
 // with a file named after its process id, and runs until the test drops a "quit" file for it
@@ -98,7 +98,7 @@ class LaunchTest : public ::testing::Test {
     }
     bool has_stored_wake() const { return presence.wake->wait_for(0ms); }
 
-    test::ClientFolders folders;
+    testing::ClientFolders folders;
     Presence presence;
     std::shared_ptr<WaitingSink> events = std::make_shared<WaitingSink>();
     Runtime runtime;
@@ -130,7 +130,7 @@ TEST_F(LaunchTest, RunsTheGameInItsFolderAndReportsItsEnd) {
 
 TEST_F(LaunchTest, PlayTimeOfARunReachesTheServerWhenSignedIn) {
     testkit::ScriptedServer server;
-    test::ApiUrl url(server.url());
+    testing::ApiUrl url(server.url());
     server.on("POST", "/api/v1/me/playtime", testkit::reply(204));
     folders.sign_in("tok");
     const fs::path game = install(default_root(), "jeu");

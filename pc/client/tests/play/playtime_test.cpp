@@ -42,9 +42,9 @@ class PlaytimeTest : public ::testing::Test {
         return bodies;
     }
 
-    test::ClientFolders folders;
+    testing::ClientFolders folders;
     ScriptedServer server;
-    test::ApiUrl url{server.url()};
+    testing::ApiUrl url{server.url()};
 };
 
 TEST_F(PlaytimeTest, QueueFileIsReadStrictlyAndWrittenCompact) {
@@ -140,7 +140,7 @@ TEST_F(PlaytimeTest, FlushKeepsTheQueueFromTheFirstFailureThatSaysNothingOfTheRe
     };
     for (const Case& c : cases) {
         ScriptedServer local;
-        test::ApiUrl here(local.url());
+        testing::ApiUrl here(local.url());
         // The second record goes over a new connection: a reused one that fails before any
         // answer is retried by the HTTP client.
         local.once("POST", "/api/v1/me/playtime", reply(204, "", {{"Connection", "close"}}));
@@ -170,7 +170,7 @@ TEST_F(PlaytimeTest, FlushDropsARecordRefusedWithACodeOfItsOwn) {
 
 TEST_F(PlaytimeTest, FlushToAnUnreachableServerKeepsEverything) {
     folders.sign_in("tok");
-    test::ApiUrl nowhere("http://127.0.0.1:1");
+    testing::ApiUrl nowhere("http://127.0.0.1:1");
     write_queue(kQueueOfThree);
     flush_playtime(context());
     EXPECT_EQ(queue_text(), kQueueOfThree);

@@ -52,9 +52,9 @@ class FriendsTest : public ::testing::Test {
         return friends_api(client, method, path, body, folders.env());
     }
 
-    test::ClientFolders folders;
+    testing::ClientFolders folders;
     ScriptedServer server;
-    test::ApiUrl url{server.url()};
+    testing::ApiUrl url{server.url()};
     http::HttpClient client = *http::HttpClient::create({.user_agent = "ZumiStore/0.1.0"});
 };
 

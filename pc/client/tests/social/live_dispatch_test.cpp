@@ -21,7 +21,7 @@ class LiveDispatchTest : public ::testing::Test {
                             {sink, notifications, in_foreground});
     }
 
-    test::RecordingSink sink;
+    testing::RecordingSink sink;
     shell::FakeDesktopNotifications notifications;
     bool foreground = false;
     int foreground_queries = 0;

@@ -48,7 +48,7 @@ TEST(LiveBackoff, WaitsAfterEachKindOfCycle) {
     }
 }
 
-using test::WaitingSink;
+using testing::WaitingSink;
 
 class LiveLoopTest : public ::testing::Test {
   protected:
@@ -82,8 +82,8 @@ class LiveLoopTest : public ::testing::Test {
     }
 
     testkit::ScriptedServer server;
-    test::ApiUrl api{server.url()};
-    test::ClientFolders home;
+    testing::ApiUrl api{server.url()};
+    testing::ClientFolders home;
     std::shared_ptr<WaitingSink> sink = std::make_shared<WaitingSink>();
     std::shared_ptr<shell::FakeDesktopNotifications> notifications =
         std::make_shared<shell::FakeDesktopNotifications>();

@@ -27,9 +27,9 @@ class NotificationsListTest : public ::testing::Test {
         return account_notifications_read(client, ids, folders.env());
     }
 
-    test::ClientFolders folders;
+    testing::ClientFolders folders;
     ScriptedServer server;
-    test::ApiUrl url{server.url()};
+    testing::ApiUrl url{server.url()};
     http::HttpClient client = *http::HttpClient::create({.user_agent = "ZumiStore/0.1.0"});
 };
 

@@ -84,9 +84,9 @@ class PresenceTest : public ::testing::Test {
         set_now_playing(*presence.game, *presence.wake, std::move(slug));
     }
 
-    test::ClientFolders folders;
+    testing::ClientFolders folders;
     ScriptedServer server;
-    test::ApiUrl url{server.url()};
+    testing::ApiUrl url{server.url()};
     Presence presence;
     std::shared_ptr<FakeIdle> idle = std::make_shared<FakeIdle>();
     FakeClock time;

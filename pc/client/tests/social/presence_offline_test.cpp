@@ -14,8 +14,8 @@ using testkit::Script;
 
 TEST(PresenceOffline, SendsOneDeleteForThisComputerAndWaitsNoLongerThanItsBound) {
     testkit::ScriptedServer server;
-    testing_support::ApiUrl url{server.url()};
-    http::HttpClient client = testing_support::make_client();
+    testing::ApiUrl url{server.url()};
+    http::HttpClient client = testing::make_client();
     constexpr auto kBound = 200ms;
     struct Case {
         std::string name;
@@ -40,7 +40,7 @@ TEST(PresenceOffline, SendsOneDeleteForThisComputerAndWaitsNoLongerThanItsBound)
         EXPECT_EQ(request.body, "");
     }
     // Without a reachable server it still returns within its bound, and nothing goes elsewhere.
-    testing_support::ApiUrl nowhere{std::string(testing_support::kUnreachableBase)};
+    testing::ApiUrl nowhere{std::string(testing::kUnreachableBase)};
     const std::size_t sent = server.requests().size();
     const auto start = std::chrono::steady_clock::now();
     presence_offline(client, "tok-p", kBound);

@@ -9,11 +9,11 @@
 #include <system_error>
 #include <vector>
 
-namespace zumi::platform {
+namespace zumi {
 
 // Fills `out` completely; on failure its contents are unspecified and must not be used.
 std::expected<void, std::error_code> fill_random(std::span<unsigned char> out);
 
 std::expected<std::vector<unsigned char>, std::error_code> random_bytes(std::size_t count);
 
-}  // namespace zumi::platform
+}  // namespace zumi

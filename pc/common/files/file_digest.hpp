@@ -18,6 +18,7 @@ enum class DigestFailure {
 inline constexpr std::size_t kDigestReadSize = 1 << 20;
 
 // The SHA-256 digest of the file as 64 lower-case hexadecimal characters.
-std::expected<std::string, DigestFailure> sha256_file_hex(const std::filesystem::path& path);
+[[nodiscard]] std::expected<std::string, DigestFailure> sha256_file_hex(
+    const std::filesystem::path& path);
 
 }  // namespace zumi

@@ -1,6 +1,10 @@
-#include "client/src/archive/download_digest.hpp"
+#include "common/bytes/sha256.hpp"
 
 #include <openssl/evp.h>
+
+#include <span>
+
+#include "common/bytes/hex.hpp"
 
 namespace zumi {
 
@@ -29,14 +33,7 @@ std::optional<std::string> StreamingSha256::finish() {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned size = 0;
     if (EVP_DigestFinal_ex(context_->md, digest, &size) != 1) return std::nullopt;
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(size * 2);
-    for (unsigned i = 0; i < size; ++i) {
-        text.push_back(kDigits[digest[i] >> 4]);
-        text.push_back(kDigits[digest[i] & 0x0f]);
-    }
-    return text;
+    return to_hex(std::span(digest, size));
 }
 
 }  // namespace zumi

@@ -1,10 +1,10 @@
-#include "platform/random_bytes.hpp"
+#include "common/bytes/random_bytes.hpp"
 
 #include <sys/random.h>
 
 #include <cerrno>
 
-namespace zumi::platform {
+namespace zumi {
 
 std::expected<void, std::error_code> fill_random(std::span<unsigned char> out) {
     std::size_t filled = 0;
@@ -25,4 +25,4 @@ std::expected<std::vector<unsigned char>, std::error_code> random_bytes(std::siz
     return bytes;
 }
 
-}  // namespace zumi::platform
+}  // namespace zumi

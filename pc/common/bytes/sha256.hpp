@@ -1,5 +1,5 @@
 #pragma once
-// A SHA-256 digest fed piece by piece, so that a download is hashed while its bytes arrive.
+// SHA-256 fed piece by piece, so that a download is hashed while its bytes arrive.
 
 #include <memory>
 #include <optional>
@@ -14,9 +14,9 @@ class StreamingSha256 {
     static std::optional<StreamingSha256> create();
 
     // False when the library refuses.
-    bool update(std::string_view bytes);
+    [[nodiscard]] bool update(std::string_view bytes);
     // 64 lower-case hexadecimal characters; nothing when the library refuses. Ends the stream.
-    std::optional<std::string> finish();
+    [[nodiscard]] std::optional<std::string> finish();
 
   private:
     struct Context;
