@@ -24,10 +24,15 @@ std::expected<void, std::error_code> write_all(int fd, std::string_view bytes) {
     return {};
 }
 
-std::expected<std::size_t, std::error_code> read_full(int fd, std::span<char> buffer) {
+namespace {
+
+// Calls `read_some(at, room)` (the bytes read into buffer + at, 0 at the end, -1 with errno)
+// until the buffer is full or the end comes.
+template <class ReadSome>
+std::expected<std::size_t, std::error_code> fill(std::span<char> buffer, ReadSome read_some) {
     std::size_t filled = 0;
     while (filled < buffer.size()) {
-        const ssize_t got = ::read(fd, buffer.data() + filled, buffer.size() - filled);
+        const ssize_t got = read_some(filled, buffer.size() - filled);
         if (got < 0) {
             if (errno == EINTR) continue;
             return std::unexpected(last_system_error());
@@ -38,21 +43,20 @@ std::expected<std::size_t, std::error_code> read_full(int fd, std::span<char> bu
     return filled;
 }
 
+}  // namespace
+
+std::expected<std::size_t, std::error_code> read_full(int fd, std::span<char> buffer) {
+    return fill(buffer, [&](std::size_t at, std::size_t room) {
+        return ::read(fd, buffer.data() + at, room);
+    });
+}
+
 std::expected<std::size_t, std::error_code> pread_full(int fd, std::span<char> buffer,
                                                        std::uint64_t offset) {
-    std::size_t filled = 0;
-    while (filled < buffer.size()) {
-        if (offset + filled > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) break;
-        const ssize_t got = ::pread(fd, buffer.data() + filled, buffer.size() - filled,
-                                    static_cast<off_t>(offset + filled));
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return std::unexpected(last_system_error());
-        }
-        if (got == 0) break;
-        filled += static_cast<std::size_t>(got);
-    }
-    return filled;
+    return fill(buffer, [&](std::size_t at, std::size_t room) -> ssize_t {
+        if (offset + at > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return 0;
+        return ::pread(fd, buffer.data() + at, room, static_cast<off_t>(offset + at));
+    });
 }
 
 std::expected<std::string, std::error_code> read_to_end(int fd) {
