@@ -8,6 +8,7 @@ import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
 
 import { program } from './programs.js';
+import { waitFor } from './wait.js';
 
 const SEED = path.resolve(
   path.dirname(fileURLToPath(import.meta.url)),
@@ -42,6 +43,24 @@ export async function startFakeStore(args = []) {
     throw error;
   });
   return { url: `http://127.0.0.1:${port}`, stop };
+}
+
+// While the client's live stream opens in its own time, pushes `notification` every
+// `intervalMs` until the fake desktop `desktop` shows one; gives the first shown and the number
+// pushed.
+export async function pushUntilOnDesktop(storeUrl, desktop, notification, { intervalMs = 500 } = {}) {
+  let pushed = 0;
+  const [shown] = await waitFor(
+    async () => {
+      const notes = await desktop.notifications();
+      if (notes.length > 0) return notes;
+      await pushNotification(storeUrl, notification);
+      pushed++;
+      return null;
+    },
+    { intervalMs, what: 'a desktop notification' },
+  );
+  return { shown, pushed };
 }
 
 // Has the store push a notification to an account: {username, kind, data, push}.

@@ -11,9 +11,29 @@ import { openSession, startDriver } from './webdriver.js';
 import { startWindowManager } from './window_manager.js';
 
 export { FakeDesktop } from './fake_desktop.js';
-export { DEMO_EMAIL, DEMO_PASSWORD, demoSeed, pushNotification, startFakeStore } from './fake_store.js';
+export {
+  DEMO_EMAIL,
+  DEMO_PASSWORD,
+  demoSeed,
+  pushNotification,
+  pushUntilOnDesktop,
+  startFakeStore,
+} from './fake_store.js';
 export { dragPointer } from './pointer.js';
 export { invoke, pageEvents, recordPageEvents } from './page.js';
+export {
+  buttonByText,
+  click,
+  customLimitField,
+  findCss,
+  gameCard,
+  openSettings,
+  processInside,
+  screenshot,
+  setCustomLimit,
+  signInThroughDialog,
+  textOf,
+} from './ui.js';
 export { buildDir, program } from './programs.js';
 export { waitFor, withTimeout } from './wait.js';
 
@@ -32,6 +52,7 @@ function requireHeadlessSession() {
 //   browserName  the product name the program reports to the driver
 //   env          variables added to the program's environment; HOME and the XDG folders
 //                point into a fresh folder (`app.home`) unless given here
+//   home         an existing home folder to start in (a restart), kept when the program stops
 //   desktop      options of FakeDesktop.start, or false for no fake desktop
 //   windowManager  false to run without openbox
 //   prepareHome  async (home) => {...}: fills the home folder before the program starts
@@ -44,6 +65,7 @@ export async function launch({
   desktop = {},
   windowManager = true,
   prepareHome,
+  home: givenHome,
   sessionTimeoutMs = SESSION_TIMEOUT_MS,
 }) {
   requireHeadlessSession();
@@ -52,8 +74,8 @@ export async function launch({
     for (const step of stops.splice(0).reverse()) await step().catch(() => {});
   };
   try {
-    const home = await mkdtemp(path.join(os.tmpdir(), 'zumi-e2e-'));
-    stops.push(() => rm(home, { recursive: true, force: true }));
+    const home = givenHome ?? (await mkdtemp(path.join(os.tmpdir(), 'zumi-e2e-')));
+    if (!givenHome) stops.push(() => rm(home, { recursive: true, force: true }));
     await prepareHome?.(home);
     if (windowManager) stops.push((await startWindowManager()).stop);
     const fakeDesktop = desktop === false ? null : await FakeDesktop.start(desktop);
@@ -87,12 +109,14 @@ export async function launch({
   }
 }
 
-// Starts the store client of the build, driven by WebDriver, against the fake store `store`.
-export function launchClientOn(store) {
+// Starts the store client of the build, driven by WebDriver, against the fake store `store`;
+// `options` are launch's (for example `home` for a restart).
+export function launchClientOn(store, options = {}) {
   return launch({
     binary: program('pc/client/quorvenadlix_pc'),
     args: ['--automation'],
     browserName: 'Zumi Store',
     env: { QUORVENADLIX_API_URL: store.url },
+    ...options,
   });
 }

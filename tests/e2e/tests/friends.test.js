@@ -9,28 +9,18 @@ import {
   DEMO_EMAIL,
   DEMO_PASSWORD,
   demoSeed,
+  findCss as find,
   invoke,
   launchClientOn,
-  pushNotification,
+  pushUntilOnDesktop,
+  signInThroughDialog,
   startFakeStore,
   waitFor,
 } from '../harness/index.js';
 
-const PUSH_INTERVAL_MS = 500;
-
-const find = (driver, css) => driver.findElement(By.css(css)).catch(() => null);
 const findText = (root, tag, text) =>
   root.findElement(By.xpath(`.//${tag}[normalize-space()="${text}"]`)).catch(() => null);
 const textOf = async (element) => (element ? element.getText() : null);
-
-async function signInThroughDialog(driver) {
-  const signIn = await waitFor(() => findText(driver, 'button', 'Se connecter'), { what: 'the sign-in button' });
-  await signIn.click();
-  const dialog = await waitFor(() => find(driver, '[role=dialog]'), { what: 'the dialog' });
-  await dialog.findElement(By.css('input[name=email]')).sendKeys(DEMO_EMAIL);
-  await dialog.findElement(By.css('input[name=password]')).sendKeys(DEMO_PASSWORD);
-  await dialog.findElement(By.css('button[type=submit]')).click();
-}
 
 test('a pushed friend request reaches the desktop and the bell, and is accepted from the panel', async (t) => {
   const store = await startFakeStore();
@@ -41,7 +31,7 @@ test('a pushed friend request reaches the desktop and the bell, and is accepted 
   const seed = await demoSeed();
   const kanto = seed.users.find((user) => user.username === 'kanto');
 
-  await signInThroughDialog(driver);
+  await signInThroughDialog(driver, DEMO_EMAIL, DEMO_PASSWORD);
   const toggle = await waitFor(() => find(driver, 'header button[aria-label="Amis"]'), { what: 'the friends toggle' });
   const bell = await waitFor(() => find(driver, 'header button[aria-label="Notifications"]'), { what: 'the bell' });
   // The seed holds one request received, from Kanto.
@@ -50,22 +40,12 @@ test('a pushed friend request reaches the desktop and the bell, and is accepted 
 
   // In the background, a pushed notification goes to the desktop; the stream opens in its own time.
   assert.deepEqual(await invoke(driver, 'plugin:window|minimize'), { ok: null });
-  let pushed = 0;
-  const [shown] = await waitFor(
-    async () => {
-      const notes = await desktop.notifications();
-      if (notes.length > 0) return notes;
-      await pushNotification(store.url, {
-        username: seed.demo_username,
-        kind: 'friend_request',
-        data: { display_name: kanto.display_name, username: kanto.username, avatar: kanto.avatar },
-        push: true,
-      });
-      pushed++;
-      return null;
-    },
-    { intervalMs: PUSH_INTERVAL_MS, what: 'a desktop notification' },
-  );
+  const { shown, pushed } = await pushUntilOnDesktop(store.url, desktop, {
+    username: seed.demo_username,
+    kind: 'friend_request',
+    data: { display_name: kanto.display_name, username: kanto.username, avatar: kanto.avatar },
+    push: true,
+  });
   assert.equal(shown.summary, `${kanto.display_name} veut être ton ami`);
   assert.equal(shown.body, `@${kanto.username} · Réponds depuis le panneau Amis`);
 

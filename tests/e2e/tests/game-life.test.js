@@ -2,59 +2,26 @@
 // free game, signs up in the dialog that opens, watches the download finish, plays the game and
 // finds the session counted in the library once the game has ended.
 import assert from 'node:assert/strict';
-import { readdir, readlink, writeFile } from 'node:fs/promises';
-import path from 'node:path';
 import { test } from 'node:test';
 import { By } from 'selenium-webdriver';
 
-import { launchClientOn, pageEvents, recordPageEvents, startFakeStore, waitFor } from '../harness/index.js';
+import {
+  buttonByText as byText,
+  click,
+  gameCard as card,
+  launchClientOn,
+  pageEvents,
+  processInside,
+  recordPageEvents,
+  screenshot,
+  startFakeStore,
+  textOf as text,
+  waitFor,
+} from '../harness/index.js';
 
 // The archives are about 90 kB: at this rate a download lasts about ten seconds, long enough to
 // see it in the downloads view.
 const ARCHIVE_RATE = '8000';
-// Set to a folder to keep the pictures of the home view, a game page and the downloads view.
-const SCREENSHOT_DIR = process.env.ZUMI_SCREENSHOT_DIR;
-
-const byText = (text, scope = '') => By.xpath(`${scope}//button[normalize-space(.)=${JSON.stringify(text)}]`);
-const card = (title) => By.xpath(`//main//button[span[normalize-space(.)=${JSON.stringify(title)}]]`);
-const text = (driver, selector) =>
-  driver.executeScript('return document.querySelector(arguments[0])?.textContent ?? null', selector);
-
-// Clicks once the element takes clicks (a view transition may still cover the page).
-async function click(driver, locator, what) {
-  await waitFor(() => driver.findElement(locator).then((element) => element.click()).then(() => true, () => false), { what });
-}
-
-// Waits for the pictures in view to be drawn and the entrance animations (not the progress
-// transitions) to end, then keeps a picture of the window.
-async function screenshot(driver, name) {
-  if (!SCREENSHOT_DIR) return;
-  await waitFor(
-    () =>
-      driver.executeScript(`
-        const inView = [...document.images].filter((img) => {
-          const box = img.getBoundingClientRect();
-          return box.width > 0 && box.bottom > 0 && box.top < innerHeight && box.right > 0 && box.left < innerWidth;
-        });
-        const entrances = document.getAnimations().filter((animation) =>
-          animation.animationName !== undefined && animation.animationName !== 'hero-progress' &&
-          animation.effect?.getTiming().iterations !== Infinity);
-        const settled = entrances.every((animation) => animation.playState === 'finished');
-        return settled && inView.every((img) => img.complete && img.naturalWidth > 0);`),
-    { what: `the pictures of ${name}` },
-  );
-  await writeFile(path.join(SCREENSHOT_DIR, `${name}.png`), await driver.takeScreenshot(), 'base64');
-}
-
-// The process whose program lies inside `folder`: the game the client started.
-async function processInside(folder) {
-  for (const entry of await readdir('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    const exe = await readlink(`/proc/${entry}/exe`).catch(() => '');
-    if (exe.startsWith(folder + path.sep)) return Number(entry);
-  }
-  return null;
-}
 
 test('a new player gets a free game, downloads it, plays it and sees the session counted', async (t) => {
   const store = await startFakeStore(['--archive-rate', ARCHIVE_RATE]);

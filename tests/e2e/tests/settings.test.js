@@ -5,9 +5,8 @@ import { cp, mkdtemp, readFile, rm } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
-import { By } from 'selenium-webdriver';
 
-import { launch, program, waitFor } from '../harness/index.js';
+import { click, customLimitField as customField, launch, openSettings, program, setCustomLimit, waitFor } from '../harness/index.js';
 
 const roaming = (home) => path.join(home, '.config', 'mg.zumistore.client');
 
@@ -23,25 +22,6 @@ async function startClient(t, prepareHome) {
   return app;
 }
 
-/** Opens the settings view from the title bar and waits for its native reads. */
-async function openSettings(driver) {
-  const button = await waitFor(async () => (await driver.findElements(By.css('button[title="Paramètres"]')))[0], {
-    what: 'the settings button',
-  });
-  await click(button);
-  await waitFor(async () => (await driver.findElement(By.id('download-limit'))).isEnabled(), {
-    what: 'the download limit read',
-  });
-  const tray = await driver.findElement(By.xpath('//button[@role="switch"][ancestor::label[contains(., "zone de notification")]]'));
-  await waitFor(() => tray.isEnabled(), { what: 'the close-to-tray read' });
-  return { limit: await driver.findElement(By.id('download-limit')), tray };
-}
-
-/** Clicks once the element takes clicks (a navigation's cross-fade may still cover it). */
-const click = (element) =>
-  waitFor(() => element.click().then(() => true, () => false), { what: 'a clickable element' });
-
-const customField = (driver) => driver.findElement(By.css('input[aria-label="Limite personnalisée en Mo/s"]'));
 const readSetting = (home, name) => readFile(path.join(roaming(home), name), 'utf8').catch(() => null);
 
 test('a limit and close-to-tray set from the page are stored and shown after a restart', async (t) => {
@@ -50,10 +30,8 @@ test('a limit and close-to-tray set from the page are stored and shown after a r
   assert.equal(await limit.getAttribute('value'), '0');
   assert.equal(await tray.getAttribute('aria-checked'), 'true');
 
-  await click(await limit.findElement(By.css('option[value="custom"]')));
-  await (await customField(first.driver)).sendKeys('2,5');
-  await first.driver.findElement(By.xpath('//button[.="Appliquer"]')).click();
-  await tray.click();
+  await setCustomLimit(first.driver, limit, '2,5');
+  await click(first.driver, tray);
 
   await waitFor(async () => (await readSetting(first.home, 'download-limit.json')) === '2500000', {
     what: 'the stored limit',

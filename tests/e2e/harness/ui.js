@@ -1,0 +1,105 @@
+// Steps on the client's page as a user takes them: finding buttons by their text, clicking once
+// the page takes clicks, reading texts, signing in through the dialog, opening the settings, and
+// keeping pictures of the window.
+import { readdir, readlink, writeFile } from 'node:fs/promises';
+import path from 'node:path';
+import { By } from 'selenium-webdriver';
+
+import { waitFor } from './wait.js';
+
+// A button whose whole text is `text`, under the XPath `scope` ('//main', '//header', ...).
+export const buttonByText = (text, scope = '') =>
+  By.xpath(`${scope}//button[normalize-space(.)=${JSON.stringify(text)}]`);
+
+// A game card of the main area, found by the game's title.
+export const gameCard = (title) => By.xpath(`//main//button[span[normalize-space(.)=${JSON.stringify(title)}]]`);
+
+// The text of the first element matching `selector`, or null.
+export const textOf = (driver, selector) =>
+  driver.executeScript('return document.querySelector(arguments[0])?.textContent ?? null', selector);
+
+// The first element matching the CSS `selector`, or null.
+export const findCss = (driver, selector) => driver.findElement(By.css(selector)).catch(() => null);
+
+// Clicks the element `locator` finds (or the element itself) once it takes clicks: a view's
+// cross-fade may still cover the page.
+export function click(driver, target, what = 'a clickable element') {
+  const find = () => (target instanceof By ? driver.findElement(target) : target);
+  return waitFor(
+    () =>
+      Promise.resolve(find())
+        .then((element) => element.click())
+        .then(() => true, () => false),
+    { what },
+  );
+}
+
+// Opens the dialog from the title bar's sign-in button and signs in with `email` and `password`.
+export async function signInThroughDialog(driver, email, password) {
+  await click(driver, buttonByText('Se connecter', '//header'), 'the sign-in button');
+  const dialog = await waitFor(() => findCss(driver, '[role=dialog]'), { what: 'the sign-in dialog' });
+  await dialog.findElement(By.css('input[name=email]')).sendKeys(email);
+  await dialog.findElement(By.css('input[name=password]')).sendKeys(password);
+  await dialog.findElement(By.css('button[type=submit]')).click();
+}
+
+// Opens the settings view from the title bar and waits for its native reads; gives the download
+// limit's list and the close-to-tray switch.
+export async function openSettings(driver) {
+  await click(driver, By.css('button[title="Paramètres"]'), 'the settings button');
+  await waitFor(async () => (await driver.findElement(By.id('download-limit'))).isEnabled(), {
+    what: 'the download limit read',
+  });
+  const tray = await driver.findElement(
+    By.xpath('//button[@role="switch"][ancestor::label[contains(., "zone de notification")]]'),
+  );
+  await waitFor(() => tray.isEnabled(), { what: 'the close-to-tray read' });
+  return { limit: await driver.findElement(By.id('download-limit')), tray };
+}
+
+// The field of a custom download limit, in Mo/s.
+export const customLimitField = (driver) =>
+  driver.findElement(By.css('input[aria-label="Limite personnalisée en Mo/s"]'));
+
+// Chooses a custom download limit of `megabytesPerSecond` (typed as the user would, "2,5") in
+// the open settings view.
+export async function setCustomLimit(driver, limit, megabytesPerSecond) {
+  await click(driver, await limit.findElement(By.css('option[value="custom"]')), 'the custom limit');
+  const field = await customLimitField(driver);
+  await field.clear();
+  await field.sendKeys(megabytesPerSecond);
+  await driver.findElement(By.xpath('//button[.="Appliquer"]')).click();
+}
+
+// Waits for the pictures in view to be drawn and the entrance animations (not the endless ones)
+// to end, then keeps a picture of the window as `<name>.png` in the folder ZUMI_SCREENSHOT_DIR
+// names; does nothing without it.
+export async function screenshot(driver, name) {
+  const folder = process.env.ZUMI_SCREENSHOT_DIR;
+  if (!folder) return;
+  await waitFor(
+    () =>
+      driver.executeScript(`
+        const inView = [...document.images].filter((img) => {
+          const box = img.getBoundingClientRect();
+          return box.width > 0 && box.bottom > 0 && box.top < innerHeight && box.right > 0 && box.left < innerWidth;
+        });
+        const entrances = document.getAnimations().filter((animation) =>
+          animation.animationName !== undefined && animation.animationName !== 'hero-progress' &&
+          animation.effect?.getTiming().iterations !== Infinity);
+        const settled = entrances.every((animation) => animation.playState === 'finished');
+        return settled && inView.every((img) => img.complete && img.naturalWidth > 0);`),
+    { what: `the pictures of ${name}` },
+  );
+  await writeFile(path.join(folder, `${name}.png`), await driver.takeScreenshot(), 'base64');
+}
+
+// The id of a process whose program lies inside `folder` (a game the client started), or null.
+export async function processInside(folder) {
+  for (const entry of await readdir('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    const exe = await readlink(`/proc/${entry}/exe`).catch(() => '');
+    if (exe.startsWith(folder + path.sep)) return Number(entry);
+  }
+  return null;
+}
