@@ -85,10 +85,15 @@ test('a player walks the whole road and finds their state again after a restart'
   await screenshot(driver, 'road-02-catalogue');
 
   // Ctrl+K, a few letters, the arrow and Enter open the game's page.
-  await driver.findElement(By.css('main')).click();
+  await click(driver, By.css('main h1'), 'the catalogue heading');
   await driver.actions().keyDown(Key.CONTROL).sendKeys('k').keyUp(Key.CONTROL).perform();
-  const box = await driver.switchTo().activeElement();
-  assert.equal(await box.getAttribute('role'), 'combobox');
+  const box = await waitFor(
+    async () => {
+      const focused = await driver.switchTo().activeElement();
+      return (await focused.getAttribute('role')) === 'combobox' && focused;
+    },
+    { what: 'Ctrl+K to focus the search box' },
+  );
   await box.sendKeys('maizina');
   await waitFor(
     () => driver.executeScript("return [...document.querySelectorAll('[role=option]')].some((row) => row.textContent.startsWith(arguments[0]))", BOUGHT.title),
