@@ -63,6 +63,14 @@ export async function pushUntilOnDesktop(storeUrl, desktop, notification, { inte
   return { shown, pushed };
 }
 
+// A friend request from the seed's player `from` to the demo account, pushed live.
+export const friendRequestToDemo = (seed, from) => ({
+  username: seed.demo_username,
+  kind: 'friend_request',
+  data: { display_name: from.display_name, username: from.username, avatar: from.avatar },
+  push: true,
+});
+
 // Has the store push a notification to an account: {username, kind, data, push}.
 export async function pushNotification(storeUrl, notification) {
   const response = await fetch(`${storeUrl}/admin/notifications`, {

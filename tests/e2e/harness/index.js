@@ -15,6 +15,7 @@ export {
   DEMO_EMAIL,
   DEMO_PASSWORD,
   demoSeed,
+  friendRequestToDemo,
   pushNotification,
   pushUntilOnDesktop,
   startFakeStore,

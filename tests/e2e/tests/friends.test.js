@@ -9,6 +9,7 @@ import {
   DEMO_EMAIL,
   DEMO_PASSWORD,
   demoSeed,
+  friendRequestToDemo,
   findCss as find,
   invoke,
   launchClientOn,
@@ -40,12 +41,7 @@ test('a pushed friend request reaches the desktop and the bell, and is accepted 
 
   // In the background, a pushed notification goes to the desktop; the stream opens in its own time.
   assert.deepEqual(await invoke(driver, 'plugin:window|minimize'), { ok: null });
-  const { shown, pushed } = await pushUntilOnDesktop(store.url, desktop, {
-    username: seed.demo_username,
-    kind: 'friend_request',
-    data: { display_name: kanto.display_name, username: kanto.username, avatar: kanto.avatar },
-    push: true,
-  });
+  const { shown, pushed } = await pushUntilOnDesktop(store.url, desktop, friendRequestToDemo(seed, kanto));
   assert.equal(shown.summary, `${kanto.display_name} veut être ton ami`);
   assert.equal(shown.body, `@${kanto.username} · Réponds depuis le panneau Amis`);
 

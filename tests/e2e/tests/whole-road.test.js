@@ -17,6 +17,7 @@ import {
   click,
   customLimitField,
   demoSeed,
+  friendRequestToDemo,
   findCss,
   gameCard,
   launchClientOn,
@@ -170,12 +171,7 @@ test('a player walks the whole road and finds their state again after a restart'
   await click(driver, By.css('button[aria-label="Réduire"]'), 'the minimise button');
   await waitFor(async () => (await driver.executeScript('return document.visibilityState')) === 'hidden', { what: 'the window minimised' });
   const kanto = seed.users.find((user) => user.username === 'kanto');
-  const { shown, pushed } = await pushUntilOnDesktop(store.url, desktop, {
-    username: seed.demo_username,
-    kind: 'friend_request',
-    data: { display_name: kanto.display_name, username: kanto.username, avatar: kanto.avatar },
-    push: true,
-  });
+  const { shown, pushed } = await pushUntilOnDesktop(store.url, desktop, friendRequestToDemo(seed, kanto));
   assert.equal(shown.summary, `${kanto.display_name} veut être ton ami`);
   await desktop.click('Ouvrir Zumi Store');
   await waitFor(async () => Number(await bell.getText()) === unreadBefore + pushed, { what: 'the unread count on the bell' });
