@@ -30,22 +30,26 @@ using namespace command_args;
 using Strings = std::vector<std::string>;
 using Int64s = std::vector<std::int64_t>;
 
+// A client error reaches the page as its code's text.
+std::unexpected<std::string> reject(const ErrorCode& code) {
+    return std::unexpected(std::string(code.text()));
+}
 
 CommandResult answer(const std::expected<void, ErrorCode>& result) {
-    if (!result) return std::unexpected(result.error());
+    if (!result) return reject(result.error());
     return Json(nullptr);
 }
 
 CommandResult answer(std::expected<Json, ErrorCode> result) {
-    if (!result) return std::unexpected(std::move(result.error()));
+    if (!result) return reject(result.error());
     return std::move(*result);
 }
 
 // An answer that a handler wrote as JSON text: the page receives that text.
 CommandResult answer_text(std::expected<std::string, ErrorCode> result) {
-    if (!result) return std::unexpected(std::move(result.error()));
+    if (!result) return reject(result.error());
     auto text = JsonText::from(std::move(*result));
-    if (!text) return std::unexpected(std::string(kInternalError));
+    if (!text) return reject(Error::internal_error);
     return std::move(*text);
 }
 
@@ -57,7 +61,7 @@ CommandResult api_base_command(const Invocation&, Runtime&) {
 
 CommandResult close_to_tray_command(const Invocation& call, Runtime&) {
     auto enabled = read_close_to_tray(call.app().state<CloseToTraySetting>());
-    if (!enabled) return std::unexpected(enabled.error());
+    if (!enabled) return reject(enabled.error());
     return Json(*enabled);
 }
 
@@ -101,7 +105,7 @@ CommandResult list_games_command(const Invocation& call, Runtime&) {
 
 CommandResult installation_folder_command(const Invocation&, Runtime&) {
     auto folder = installation_folder();
-    if (!folder) return std::unexpected(folder.error());
+    if (!folder) return reject(folder.error());
     return Json(*folder);
 }
 
@@ -113,7 +117,7 @@ CommandResult choose_installation_folder_command(const Invocation& call, Runtime
     if (picker == nullptr) return std::unexpected(rejection::not_supported(call.command()));
     auto chosen = choose_installation_folder(
         *picker, [](std::function<void()> fn) { post_to_main(std::move(fn)); }, title);
-    if (!chosen) return std::unexpected(chosen.error());
+    if (!chosen) return reject(chosen.error());
     return *chosen ? Json(**chosen) : Json(nullptr);
 }
 
@@ -268,7 +272,7 @@ CommandResult account_notifications_read_command(const Invocation& call, Runtime
 
 // Runs one command and answers the page; no exception leaves.
 void run_command(const CommandEntry& entry, const Invocation& call, Runtime& runtime) {
-    CommandResult result = std::unexpected(std::string(kInternalError));
+    CommandResult result = reject(Error::internal_error);
     try {
         result = entry.body(call, runtime);
     } catch (...) {
@@ -327,7 +331,7 @@ bool dispatch_command(const Invocation& call, Runtime& runtime) {
     if (entry->runs == CommandRuns::on_main) {
         run_command(*entry, call, runtime);
     } else if (!runtime.spawn([entry, call, &runtime] { run_command(*entry, call, runtime); })) {
-        call.reject(Json(std::string(kInternalError)));
+        call.reject(Json(std::string(error_text(Error::internal_error))));
     }
     return true;
 }

@@ -11,6 +11,7 @@
 #include "client/src/api/api_client.hpp"
 #include "client/src/app/app_identity.hpp"
 #include "client/tests/api_url.hpp"
+#include "client/tests/error_code.hpp"
 #include "common/files/known_folders.hpp"
 #include "common/files/tests/scratch_folder.hpp"
 
@@ -58,10 +59,6 @@ inline http::HttpClient make_client() {
     auto client = build_http_client();
     if (!client) ADD_FAILURE() << client.error();
     return *client;
-}
-
-inline std::unexpected<ErrorCode> code(std::string_view text) {
-    return std::unexpected(ErrorCode(text));
 }
 
 }  // namespace zumi::testing

@@ -63,7 +63,7 @@ std::expected<std::string, ErrorCode> account_me(const http::HttpClient& client,
     if (!token) return kNull;
     auto user = api_request<User>(client, *token, Method::get, kMePath, std::nullopt);
     if (user) return serialize_user_response(*user);
-    if (user.error() == kUnauthorized) {
+    if (user.error() == Error::unauthorized) {
         clear_session_holding(*token, env);
         return kNull;
     }

@@ -16,10 +16,6 @@ namespace {
 constexpr std::size_t kStateBytes = 16;
 constexpr std::size_t kVerifierBytes = 32;
 
-std::unexpected<ErrorCode> fail(std::string_view code) {
-    return std::unexpected(ErrorCode(code));
-}
-
 // Equal length and bytes, in a time that does not depend on where they differ.
 bool same_state(std::string_view received, std::string_view sent) {
     return received.size() == sent.size() &&
@@ -44,29 +40,29 @@ std::expected<std::string, ErrorCode> account_google(const http::HttpClient& cli
         api_request_body(client, std::nullopt, http::Method::get, kGoogleConfigPath, std::nullopt);
     if (!body) return std::unexpected(body.error());
     const auto config = *body ? read_google_config(**body) : std::nullopt;
-    if (!config) return fail(kApiError);
-    if (!config->desktop_client_id) return fail(kGoogleUnavailable);
+    if (!config) return std::unexpected(Error::api_error);
+    if (!config->desktop_client_id) return std::unexpected(Error::google_unavailable);
 
     auto listener = LoopbackListener::open();
-    if (!listener) return fail(kInternalError);
+    if (!listener) return std::unexpected(Error::internal_error);
     const std::string redirect_uri = loopback_redirect_uri(listener->port());
     const auto state = random_urlsafe(kStateBytes);
     const auto verifier = random_urlsafe(kVerifierBytes);
-    if (!state || !verifier) return fail(kInternalError);
+    if (!state || !verifier) return std::unexpected(Error::internal_error);
     const std::string url =
         build_google_auth_url(*config->desktop_client_id, redirect_uri, *state,
                               pkce_challenge(*verifier), limits.authorization_base);
-    if (!opener.open_url(url)) return fail(kInternalError);
+    if (!opener.open_url(url)) return std::unexpected(Error::internal_error);
 
     auto received =
         runtime.run_blocking([listener = std::move(*listener), deadline = limits.deadline,
                               stop = runtime.stop_token()]() mutable {
             return google_callback_receiver(std::move(listener), deadline, stop);
         });
-    if (!received) return fail(kInternalError);
+    if (!received) return std::unexpected(Error::internal_error);
     if (!*received) return std::unexpected(received->error());
     const GoogleCallback& callback = **received;
-    if (!same_state(callback.state, *state)) return fail(kGoogleRefused);
+    if (!same_state(callback.state, *state)) return std::unexpected(Error::google_refused);
 
     const nlohmann::json exchange = {{"client", "desktop"},
                                      {"code", callback.code},

@@ -24,8 +24,6 @@ namespace zumi {
 
 inline constexpr std::string_view kGoogleConfigPath = "/api/v1/auth/google/config";
 inline constexpr std::string_view kGoogleExchangePath = "/api/v1/auth/google";
-inline constexpr std::string_view kGoogleUnavailable = "google_unavailable";
-inline constexpr std::string_view kGoogleRefused = "google_refused";
 
 // The store's answer about Google sign-in; no identifier means it is not offered.
 struct GoogleConfig {
@@ -49,7 +47,7 @@ struct GoogleSignInLimits {
 // Answers the signed-in User as JSON text for the page. Codes: the request rule's,
 // "google_unavailable", "google_cancelled", "google_refused", "internal_error", "disk_error".
 // Blocks its thread: run it as a runtime task.
-std::expected<std::string, ErrorCode> account_google(const http::HttpClient& client,
+[[nodiscard]] std::expected<std::string, ErrorCode> account_google(const http::HttpClient& client,
                                                      shell::Opener& opener, Runtime& runtime,
                                                      const std::function<void()>& focus_main_window,
                                                      const Environment& env = process_environment,

@@ -114,9 +114,9 @@ std::expected<GoogleCallback, ErrorCode> google_callback_receiver(LoopbackListen
     const Clock::time_point deadline = Clock::now() + deadline_after;
     std::vector<PendingRequest> pending;
     while (true) {
-        if (expired(deadline, stop)) return std::unexpected(ErrorCode(kGoogleCancelled));
+        if (expired(deadline, stop)) return std::unexpected(Error::google_cancelled);
         const auto ready = wait_readable(listener.fd(), pending, deadline);
-        if (!ready) return std::unexpected(ErrorCode(kInternalError));
+        if (!ready) return std::unexpected(Error::internal_error);
 
         // Request lines first: each connection is read as its bytes come, so a silent one
         // delays no other, and it is dropped unanswered when its own read time runs out.
@@ -138,7 +138,7 @@ std::expected<GoogleCallback, ErrorCode> google_callback_receiver(LoopbackListen
             }
             answer_and_finish(request.connection.get(), callback_answer(code.has_value()));
             const std::optional<std::string_view> state = query_param(query, "state");
-            if (!code || !state) return std::unexpected(ErrorCode(kGoogleCancelled));
+            if (!code || !state) return std::unexpected(Error::google_cancelled);
             return GoogleCallback{decode_form_value(*code), std::string(*state)};
         }
         pending = std::move(still_pending);
@@ -152,7 +152,7 @@ std::expected<GoogleCallback, ErrorCode> google_callback_receiver(LoopbackListen
             // The connection went away between the wake-up and the accept: wait for the next.
             if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == ECONNABORTED)
                 continue;
-            return std::unexpected(ErrorCode(kInternalError));
+            return std::unexpected(Error::internal_error);
         }
         if (!loopback_peer(peer)) continue;
         pending.push_back({std::move(connection),

@@ -17,8 +17,6 @@
 
 namespace zumi {
 
-inline constexpr std::string_view kGoogleCancelled = "google_cancelled";
-inline constexpr std::string_view kInternalError = "internal_error";
 
 // How long the receiver waits for the browser's redirect.
 inline constexpr std::chrono::seconds kGoogleReceiverDeadline{300};
@@ -53,7 +51,7 @@ struct GoogleCallback {
 // `stop` requested, an `error`, or a code without state) or "internal_error" (accepting
 // failed). Closes every connection and the listener. Blocks its thread: run it on the
 // blocking pool.
-std::expected<GoogleCallback, ErrorCode> google_callback_receiver(
+[[nodiscard]] std::expected<GoogleCallback, ErrorCode> google_callback_receiver(
     LoopbackListener listener,
     std::chrono::steady_clock::duration deadline = kGoogleReceiverDeadline,
     std::stop_token stop = {});

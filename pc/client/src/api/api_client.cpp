@@ -8,10 +8,6 @@ namespace zumi {
 
 namespace {
 
-ErrorCode code(std::string_view text) {
-    return ErrorCode(text);
-}
-
 // Blanks that may surround a JSON text.
 bool is_blank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -44,15 +40,16 @@ std::expected<std::optional<std::string>, ErrorCode> api_request_body(
     }
 
     auto response = client.send(std::move(request));
-    if (!response) return std::unexpected(code(kApiUnreachable));
+    if (!response) return std::unexpected(Error::api_unreachable);
     int status = response->status();
     if (status == 204) return std::nullopt;
     if (status < 200 || status > 299) {
         std::optional<std::string> server_code = api_error_code(*response);
-        return std::unexpected(server_code ? *server_code : code(kApiError));
+        if (!server_code) return std::unexpected(Error::api_error);
+        return std::unexpected(ErrorCode::from_server(std::move(*server_code)));
     }
     auto text = response->read_at_most(kMaxApiAnswerBytes);
-    if (!text) return std::unexpected(code(kApiError));
+    if (!text) return std::unexpected(Error::api_error);
     return std::optional<std::string>(std::move(*text));
 }
 
@@ -66,7 +63,7 @@ std::expected<nlohmann::json, ErrorCode> api_request_json(const http::HttpClient
     if (!answer) return std::unexpected(answer.error());
     if (!answer->has_value()) return nlohmann::json(nullptr);
     std::optional<nlohmann::json> value = json::parse_value(**answer);
-    if (!value) return std::unexpected(code(kApiError));
+    if (!value) return std::unexpected(Error::api_error);
     return std::move(*value);
 }
 
@@ -81,7 +78,7 @@ std::expected<void, ErrorCode> api_request_status(const http::HttpClient& client
     std::string_view text = **answer;
     while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
     while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
-    if (text != "null") return std::unexpected(code(kApiError));
+    if (text != "null") return std::unexpected(Error::api_error);
     return {};
 }
 

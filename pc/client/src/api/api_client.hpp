@@ -13,16 +13,13 @@
 #include <string_view>
 
 #include "common/http/http_client.hpp"
+#include "client/src/error.hpp"
 #include "common/json/strict.hpp"
 
 namespace zumi {
 
 // Every failure of a client command: one short snake_case text, passed to the page as is.
-using ErrorCode = std::string;
 
-inline constexpr std::string_view kApiUnreachable = "api_unreachable";  // no usable answer came
-inline constexpr std::string_view kApiError = "api_error";  // an answer came but was not usable
-inline constexpr std::string_view kUnauthorized = "unauthorized";  // no session token
 
 inline constexpr std::string_view kUserAgent = "ZumiStore/0.1.0";
 inline constexpr std::chrono::milliseconds kConnectTimeout = std::chrono::seconds(10);
@@ -40,7 +37,7 @@ struct ApiError {
 
 // The one shared HTTP client of the program: the user agent and the connect time-out above, the
 // HTTP layer's defaults otherwise. An error names why it could not be built.
-std::expected<http::HttpClient, std::string> build_http_client();
+[[nodiscard]] std::expected<http::HttpClient, std::string> build_http_client();
 
 // The API base URL: "QUORVENADLIX_API_URL" exactly as set (read at every call) when it is valid
 // UTF-8, else the built-in default.
@@ -48,19 +45,19 @@ std::string api_base_url();
 
 // One REST request by the rule above; the successful answer's body, none for a 204 answer.
 // `timeout` is the bound on the whole exchange (callers with another rule pass theirs).
-std::expected<std::optional<std::string>, ErrorCode> api_request_body(
+[[nodiscard]] std::expected<std::optional<std::string>, ErrorCode> api_request_body(
     const http::HttpClient& client, const std::optional<std::string>& token, http::Method method,
     std::string_view path, const std::optional<nlohmann::json>& body,
     std::chrono::milliseconds timeout = kApiRequestTimeout);
 
 // The answer as any JSON value (null for 204).
-std::expected<nlohmann::json, ErrorCode> api_request_json(
+[[nodiscard]] std::expected<nlohmann::json, ErrorCode> api_request_json(
     const http::HttpClient& client, const std::optional<std::string>& token, http::Method method,
     std::string_view path, const std::optional<nlohmann::json>& body,
     std::chrono::milliseconds timeout = kApiRequestTimeout);
 
 // An answer that carries nothing: 204, or a 2xx body that is the literal null.
-std::expected<void, ErrorCode> api_request_status(
+[[nodiscard]] std::expected<void, ErrorCode> api_request_status(
     const http::HttpClient& client, const std::optional<std::string>& token, http::Method method,
     std::string_view path, const std::optional<nlohmann::json>& body,
     std::chrono::milliseconds timeout = kApiRequestTimeout);
@@ -68,7 +65,7 @@ std::expected<void, ErrorCode> api_request_status(
 // The answer read strictly into a record type of the JSON toolkit (or a list of them); a 204
 // answer is read as null, so it fails wherever a record or a list is expected.
 template <class T>
-std::expected<T, ErrorCode> api_request(const http::HttpClient& client,
+[[nodiscard]] std::expected<T, ErrorCode> api_request(const http::HttpClient& client,
                                         const std::optional<std::string>& token,
                                         http::Method method, std::string_view path,
                                         const std::optional<nlohmann::json>& body,
@@ -76,7 +73,7 @@ std::expected<T, ErrorCode> api_request(const http::HttpClient& client,
     auto answer = api_request_body(client, token, method, path, body, timeout);
     if (!answer) return std::unexpected(answer.error());
     auto value = json::read<T>(answer->has_value() ? std::string_view(**answer) : "null");
-    if (!value) return std::unexpected(ErrorCode(kApiError));
+    if (!value) return std::unexpected(Error::api_error);
     return std::move(*value);
 }
 

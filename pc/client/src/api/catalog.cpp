@@ -11,14 +11,14 @@ std::expected<std::string, ErrorCode> list_games(const http::HttpClient& client,
     request.limits.total = timeout;
 
     auto response = client.send(std::move(request));
-    if (!response) return std::unexpected(ErrorCode(kApiUnreachable));
+    if (!response) return std::unexpected(Error::api_unreachable);
     if (response->status() < 200 || response->status() > 299) {
-        return std::unexpected(ErrorCode(kApiError));
+        return std::unexpected(Error::api_error);
     }
     auto body = response->read_at_most(kMaxApiAnswerBytes);
-    if (!body) return std::unexpected(ErrorCode(kApiError));
+    if (!body) return std::unexpected(Error::api_error);
     auto games = read_game_list(*body);
-    if (!games) return std::unexpected(ErrorCode(kApiError));
+    if (!games) return std::unexpected(Error::api_error);
     return write_game_list(*games);
 }
 

@@ -18,7 +18,7 @@ inline constexpr std::chrono::milliseconds kCatalogTimeout = std::chrono::second
 // (every record with all its members), or "api_unreachable" when no answer head came in time,
 // or "api_error" for a status outside 2xx (its body unread), a body cut short or late, or a
 // body that is not exactly one array of valid games (one bad game fails the list).
-std::expected<std::string, ErrorCode> list_games(
+[[nodiscard]] std::expected<std::string, ErrorCode> list_games(
     const http::HttpClient& client, std::chrono::milliseconds timeout = kCatalogTimeout);
 
 }  // namespace zumi

@@ -85,7 +85,7 @@ struct GameSummary {
 };
 
 // A whole answer body: exactly one JSON array of games (blanks around it only).
-inline std::expected<std::vector<GameSummary>, json::ReadError> read_game_list(
+[[nodiscard]] inline std::expected<std::vector<GameSummary>, json::ReadError> read_game_list(
     std::string_view body) {
     return json::read_array<GameSummary>(body);
 }

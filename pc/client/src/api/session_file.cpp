@@ -42,11 +42,11 @@ std::optional<std::string> load_session_token(const Environment& env) {
 
 std::expected<void, ErrorCode> save_session(std::string_view token, const Environment& env) {
     auto path = session_path(env);
-    if (!path) return std::unexpected(ErrorCode(kDiskError));
+    if (!path) return std::unexpected(Error::disk_error);
     const std::string contents = json::write(Session{std::string(token)});
     std::lock_guard lock(session_changes());
     if (!write_file_atomically(*path, contents, FileAccess::owner_only)) {
-        return std::unexpected(ErrorCode(kDiskError));
+        return std::unexpected(Error::disk_error);
     }
     return {};
 }
@@ -67,7 +67,7 @@ void clear_session_holding(std::string_view token, const Environment& env) {
 
 std::expected<std::string, ErrorCode> require_session_token(const Environment& env) {
     auto token = load_session_token(env);
-    if (!token) return std::unexpected(ErrorCode(kUnauthorized));
+    if (!token) return std::unexpected(Error::unauthorized);
     return std::move(*token);
 }
 

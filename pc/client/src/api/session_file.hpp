@@ -31,14 +31,13 @@ std::optional<std::string> load_session_token(const Environment& env = process_e
 
 // The session token for a command that needs the user; "unauthorized" when nobody is signed in,
 // so the command sends nothing.
-std::expected<std::string, ErrorCode> require_session_token(const Environment& env);
+[[nodiscard]] std::expected<std::string, ErrorCode> require_session_token(const Environment& env);
 
-inline constexpr std::string_view kDiskError = "disk_error";
 
 // Writes "session.json" holding only this token (compact, no line break at the end): atomically,
 // so a reader sees the old file or the whole new one, as a file closed to others (0600) in a
 // folder closed to others (0700), missing folders created. "disk_error" on any failure.
-std::expected<void, ErrorCode> save_session(std::string_view token,
+[[nodiscard]] std::expected<void, ErrorCode> save_session(std::string_view token,
                                             const Environment& env = process_environment);
 
 // Deletes "session.json"; a missing file or folder is fine, and nothing is reported.

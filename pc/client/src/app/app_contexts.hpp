@@ -17,7 +17,7 @@ namespace zumi {
 
 // The game launch's context; the shell's rejection (naming the state's key) when a state it
 // needs is not managed.
-std::expected<LaunchContext, std::string> launch_context(const Invocation& call, Runtime& runtime);
+[[nodiscard]] std::expected<LaunchContext, std::string> launch_context(const Invocation& call, Runtime& runtime);
 
 // One play-time flush as a task on `runtime`, over the application's HTTP client; nothing when
 // that client is not managed.

@@ -39,7 +39,7 @@ struct Optional {
 };
 
 template <class... Getters>
-std::expected<std::tuple<typename Getters::type...>, std::string> gather(
+[[nodiscard]] std::expected<std::tuple<typename Getters::type...>, std::string> gather(
     const Invocation& call, const Getters&... getters) {
     std::optional<std::string> error;
     std::tuple<std::optional<typename Getters::type>...> values;

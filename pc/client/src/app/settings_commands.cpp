@@ -5,10 +5,10 @@
 namespace zumi {
 
 std::expected<void, ErrorCode> set_close_to_tray(const CloseToTraySetting* setting, bool enabled) {
-    if (setting == nullptr) return std::unexpected(ErrorCode(kTrayUnavailable));
+    if (setting == nullptr) return std::unexpected(Error::tray_unavailable);
     const std::lock_guard lock(setting->enabled->mutex);
     if (!persist_settings_file(setting->settings_path, enabled ? "true" : "false")) {
-        return std::unexpected(ErrorCode(kTraySave));
+        return std::unexpected(Error::tray_save);
     }
     setting->enabled->value = enabled;
     return {};
@@ -22,11 +22,11 @@ std::uint64_t download_limit(const DownloadRate& rate) {
 std::expected<void, ErrorCode> set_download_limit(const DownloadRate& rate,
                                                   std::uint64_t bytes_per_second) {
     if (bytes_per_second > kMaxDownloadLimit || bytes_per_second % kDownloadLimitStep != 0) {
-        return std::unexpected(ErrorCode(kDownloadLimitInvalid));
+        return std::unexpected(Error::download_limit_invalid);
     }
     const std::lock_guard lock(rate.bucket->mutex);
     if (!persist_settings_file(rate.settings_path, std::to_string(bytes_per_second))) {
-        return std::unexpected(ErrorCode(kDownloadLimitSave));
+        return std::unexpected(Error::download_limit_save);
     }
     rate.bucket->value = RateBucket{.rate_bps = bytes_per_second,
                                     .tokens = 0.0,

@@ -16,16 +16,13 @@
 
 namespace zumi {
 
-inline constexpr std::string_view kTraySave = "tray_save";
-inline constexpr std::string_view kDownloadLimitInvalid = "download_limit_invalid";
-inline constexpr std::string_view kDownloadLimitSave = "download_limit_save";
 // The largest integer the page's numbers hold exactly (2^53 - 1).
 inline constexpr std::uint64_t kMaxDownloadLimit = 9'007'199'254'740'991;
 inline constexpr std::uint64_t kDownloadLimitStep = 10'000;
 
 // Writes "true" or "false" to the setting's file, then keeps the value; "tray_unavailable" (no
 // tray) or "tray_save" (not written: the old value stays).
-std::expected<void, ErrorCode> set_close_to_tray(const CloseToTraySetting* setting, bool enabled);
+[[nodiscard]] std::expected<void, ErrorCode> set_close_to_tray(const CloseToTraySetting* setting, bool enabled);
 
 // The limit in bytes per second; 0 means none.
 std::uint64_t download_limit(const DownloadRate& rate);
@@ -33,7 +30,7 @@ std::uint64_t download_limit(const DownloadRate& rate);
 // A multiple of 10000 up to 2^53 - 1 (0 removes the limit) is written to the limit's file, then
 // kept, with an empty bucket as of now; "download_limit_invalid" (refused before anything else)
 // or "download_limit_save" (not written: the old limit stays).
-std::expected<void, ErrorCode> set_download_limit(const DownloadRate& rate,
+[[nodiscard]] std::expected<void, ErrorCode> set_download_limit(const DownloadRate& rate,
                                                   std::uint64_t bytes_per_second);
 
 // Wakes the live notification loop once (the wake-up stays stored if it is not waiting now) and

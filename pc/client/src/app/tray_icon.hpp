@@ -21,7 +21,7 @@ inline constexpr std::string_view kTrayNoFacility = "no tray on this desktop";
 shell::TraySpec client_tray_spec(const std::optional<Icon>& picture);
 
 // Creates the icon through `tray` (null: no tray facility); an error names why it could not.
-std::expected<std::unique_ptr<shell::TrayIcon>, std::string> create_client_tray_icon(
+[[nodiscard]] std::expected<std::unique_ptr<shell::TrayIcon>, std::string> create_client_tray_icon(
     shell::Tray* tray, const std::optional<Icon>& picture, shell::TrayMenuHandler on_menu);
 
 }  // namespace zumi

@@ -19,7 +19,7 @@ CloseToTraySetting load_close_to_tray(const Environment& env) {
 }
 
 std::expected<bool, ErrorCode> read_close_to_tray(const CloseToTraySetting* setting) {
-    if (setting == nullptr) return std::unexpected(ErrorCode(kTrayUnavailable));
+    if (setting == nullptr) return std::unexpected(Error::tray_unavailable);
     const std::lock_guard lock(setting->enabled->mutex);
     return setting->enabled->value;
 }

@@ -15,7 +15,6 @@
 namespace zumi {
 
 inline constexpr std::string_view kCloseToTrayFileName = "close-to-tray.json";
-inline constexpr std::string_view kTrayUnavailable = "tray_unavailable";
 
 // Copies share the value and its lock.
 struct CloseToTraySetting {
@@ -28,6 +27,6 @@ struct CloseToTraySetting {
 CloseToTraySetting load_close_to_tray(const Environment& env = process_environment);
 
 // The setting, or "tray_unavailable" when there is none (no tray icon).
-std::expected<bool, ErrorCode> read_close_to_tray(const CloseToTraySetting* setting);
+[[nodiscard]] std::expected<bool, ErrorCode> read_close_to_tray(const CloseToTraySetting* setting);
 
 }  // namespace zumi

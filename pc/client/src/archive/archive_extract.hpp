@@ -27,7 +27,7 @@ inline constexpr std::size_t kExtractBufferSize = 8192;
 using EntryDone = std::function<void(std::uint64_t done, std::uint64_t total)>;
 
 // Extracts the archive open at `archive_fd` into the existing folder `target`.
-std::expected<void, ExtractFailure> extract_archive(int archive_fd,
+[[nodiscard]] std::expected<void, ExtractFailure> extract_archive(int archive_fd,
                                                     const std::filesystem::path& target,
                                                     const EntryDone& on_entry);
 

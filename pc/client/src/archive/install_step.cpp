@@ -22,10 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::unexpected<std::string> fail(std::string_view code) {
-    return std::unexpected(std::string(code));
-}
-
 // The start of the unpacking folders' names of a game: ".<slug>.unpacking-"; six random
 // letters or digits follow. Slugs hold no dot, so one game's prefix never starts another's.
 std::string unpacking_prefix(std::string_view slug) {
@@ -84,17 +80,17 @@ fs::path part_file_path(const fs::path& folder, std::string_view slug) {
     return folder / (std::string(slug) + ".zip.part");
 }
 
-std::expected<void, std::string> check_install_folder(const fs::path& game_folder) {
+std::expected<void, ErrorCode> check_install_folder(const fs::path& game_folder) {
     struct stat info {};
     if (::lstat(game_folder.c_str(), &info) != 0) {
         if (errno == ENOENT) return {};
-        return fail("disk_error");
+        return std::unexpected(Error::disk_error);
     }
-    if (!read_manifest(game_folder)) return fail("game_folder_conflict");
+    if (!read_manifest(game_folder)) return std::unexpected(Error::game_folder_conflict);
     return {};
 }
 
-std::expected<void, std::string> install_archive(EventSink& events, const fs::path& folder,
+std::expected<void, ErrorCode> install_archive(EventSink& events, const fs::path& folder,
                                                  std::string_view slug,
                                                  std::string_view expected_digest,
                                                  std::string_view launch,
@@ -105,40 +101,40 @@ std::expected<void, std::string> install_archive(EventSink& events, const fs::pa
                             ? std::expected<std::string, DigestFailure>(*part_digest)
                             : sha256_file_hex(part);
     if (!digest) {
-        return fail(digest.error() == DigestFailure::crypto ? "internal_error" : "disk_error");
+        return std::unexpected(digest.error() == DigestFailure::crypto ? Error::internal_error : Error::disk_error);
     }
     if (!is_digest_text(expected_digest) || *digest != expected_digest) {
         ::unlink(part.c_str());
-        return fail("corrupted");
+        return std::unexpected(Error::corrupted);
     }
 
     remove_unpacking_leftovers(folder, slug);
     auto unpacking = TemporaryFolder::create(folder, slug);
-    if (!unpacking) return fail("disk_error");
+    if (!unpacking) return std::unexpected(Error::disk_error);
     const UniqueFd archive(::open(part.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!archive) return fail("disk_error");
+    if (!archive) return std::unexpected(Error::disk_error);
     const auto extracted = extract_archive(
         archive.get(), unpacking->path(), [&](std::uint64_t done, std::uint64_t total) {
             emit_game_progress(events, slug, ProgressPhase::extract, done, total, 0.0);
         });
     if (!extracted) {
-        return fail(extracted.error() == ExtractFailure::corrupted ? "corrupted" : "disk_error");
+        return std::unexpected(extracted.error() == ExtractFailure::corrupted ? Error::corrupted : Error::disk_error);
     }
 
     const Manifest manifest{.version = std::string(version), .launch = std::string(launch)};
     if (!write_file_atomically(unpacking->path() / kManifestFileName, manifest_to_json(manifest))) {
-        return fail("disk_error");
+        return std::unexpected(Error::disk_error);
     }
 
     const fs::path game_folder = folder / slug;
     if (auto checked = check_install_folder(game_folder); !checked) return checked;
     std::error_code ec;
     if (fs::exists(game_folder, ec)) {
-        if (!platform::remove_tree(game_folder)) return fail("game_running");
+        if (!platform::remove_tree(game_folder)) return std::unexpected(Error::game_running);
     } else if (ec) {
-        return fail("disk_error");
+        return std::unexpected(Error::disk_error);
     }
-    if (::rename(unpacking->path().c_str(), game_folder.c_str()) != 0) return fail("disk_error");
+    if (::rename(unpacking->path().c_str(), game_folder.c_str()) != 0) return std::unexpected(Error::disk_error);
     unpacking->release();
     ::unlink(part.c_str());
     return {};

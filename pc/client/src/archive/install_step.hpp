@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "client/src/error.hpp"
 #include "client/src/app/event_sink.hpp"
 
 namespace zumi {
@@ -20,7 +21,7 @@ std::filesystem::path part_file_path(const std::filesystem::path& folder, std::s
 // Whether a new install may go to `game_folder`: success when nothing is there or an installed
 // game (readable marker) is; "game_folder_conflict" for anything else (a foreign folder, a
 // file, a link); "disk_error" when the path cannot be examined.
-std::expected<void, std::string> check_install_folder(const std::filesystem::path& game_folder);
+[[nodiscard]] std::expected<void, ErrorCode> check_install_folder(const std::filesystem::path& game_folder);
 
 // Installs the partial download of `slug` in `folder` as `folder`/<slug>. Blocking and long:
 // run it on the blocking pool. `expected_digest` is compared exactly; only 64 lower-case
@@ -29,7 +30,7 @@ std::expected<void, std::string> check_install_folder(const std::filesystem::pat
 // "game_folder_conflict", "game_running" ("internal_error" if the hashing library fails).
 // `part_digest` is the partial download's digest when the caller computed it while writing the
 // file; the file is then not read a second time for it.
-std::expected<void, std::string> install_archive(
+[[nodiscard]] std::expected<void, ErrorCode> install_archive(
     EventSink& events, const std::filesystem::path& folder, std::string_view slug,
     std::string_view expected_digest, std::string_view launch, std::string_view version,
     const std::optional<std::string>& part_digest = std::nullopt);

@@ -20,17 +20,13 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr std::string_view kNetworkError = "network_error";
-constexpr std::string_view kServerError = "server_error";
-constexpr std::string_view kDiskError = "disk_error";
-constexpr std::string_view kInternalError = "internal_error";
 
 // How an attempt on one address ended.
 struct Ready {
     std::optional<std::string> digest;  // the archive's, when it was hashed as it arrived
 };
 struct Failed {
-    std::string_view code;
+    ErrorCode code;
 };
 struct Stopped {};  // paused or cancelled; the job has said so and left `Jobs`
 using AttemptEnd = std::variant<Ready, Failed, Stopped>;
@@ -77,15 +73,15 @@ class Job {
     void run() {
         std::error_code ec;
         fs::create_directories(order_.folder, ec);
-        if (ec) return fail(kDiskError);
+        if (ec) return fail(Error::disk_error);
 
-        std::string_view last_error = kNetworkError;
+        ErrorCode last_error = Error::network_error;
         for (const std::string& url : context_.mirrors->order(order_.urls)) {
             AttemptEnd end = attempt(url);
             if (auto* ready = std::get_if<Ready>(&end)) return install(std::move(ready->digest));
             if (std::holds_alternative<Stopped>(end)) return;
             context_.mirrors->record_failure(url);
-            last_error = std::get<Failed>(end).code;
+            last_error = std::move(std::get<Failed>(end).code);
         }
         fail(last_error);
     }
@@ -93,7 +89,7 @@ class Job {
   private:
     AttemptEnd attempt(const std::string& url) {
         const auto probed = probe_part_file(part_);
-        if (!probed) return Failed{kDiskError};
+        if (!probed) return Failed{Error::disk_error};
         std::uint64_t offset = probed->value_or(0);
         if (offset > order_.size) {
             ::unlink(part_.c_str());
@@ -108,13 +104,13 @@ class Job {
             request.headers.push_back({"Range", "bytes=" + std::to_string(offset) + "-"});
         }
         auto answer = context_.client.send(std::move(request), stop_token());
-        if (!answer) return Failed{kNetworkError};
-        if (answer->status() < 200 || answer->status() > 299) return Failed{kServerError};
+        if (!answer) return Failed{Error::network_error};
+        if (answer->status() < 200 || answer->status() > 299) return Failed{Error::server_error};
         const auto mode = write_mode(*answer, offset);
-        if (!mode) return Failed{kNetworkError};
+        if (!mode) return Failed{Error::network_error};
         if (*mode == PartFile::Mode::restart) offset = 0;
         auto file = PartFile::open(part_, *mode);
-        if (!file) return Failed{kDiskError};
+        if (!file) return Failed{Error::disk_error};
         return stream(*answer, *file, offset);
     }
 
@@ -128,15 +124,15 @@ class Job {
         if (!keep_going(offset)) return Stopped{};
         for (;;) {
             auto chunk = answer.read(stop_token());
-            if (!chunk) return Failed{kNetworkError};
+            if (!chunk) return Failed{Error::network_error};
             if (chunk->empty()) {
-                if (offset != order_.size) return Failed{kNetworkError};
+                if (offset != order_.size) return Failed{Error::network_error};
                 auto digest = file.finish_digest();
-                if (!file.close()) return Failed{kDiskError};
+                if (!file.close()) return Failed{Error::disk_error};
                 return Ready{std::move(digest)};
             }
             // Never more than the announced size on disk.
-            if (chunk->size() > order_.size - offset) return Failed{kNetworkError};
+            if (chunk->size() > order_.size - offset) return Failed{Error::network_error};
 
             const auto arrived = std::make_shared<const std::string>(std::move(*chunk));
             file.hash_chunk(arrived);
@@ -150,11 +146,11 @@ class Job {
                         break;
                     }
                     if (!sleep_for(std::get<ThrottleWait>(allowed).duration, stop_token())) {
-                        return Failed{kNetworkError};
+                        return Failed{Error::network_error};
                     }
                     if (!keep_going(offset)) return Stopped{};
                 }
-                if (!file.write(rest.substr(0, piece))) return Failed{kDiskError};
+                if (!file.write(rest.substr(0, piece))) return Failed{Error::disk_error};
                 rest.remove_prefix(piece);
                 offset += piece;
                 window_bytes += piece;
@@ -211,7 +207,7 @@ class Job {
              part_digest = std::move(part_digest)] {
                 return install_archive(*events, folder, slug, digest, launch, version, part_digest);
             });
-        if (!installed) return fail(kInternalError);
+        if (!installed) return fail(Error::internal_error);
         if (!*installed) return fail(installed->error());
         leave_jobs();
         emit(ProgressPhase::installed, order_.size, 0.0);
@@ -219,14 +215,14 @@ class Job {
 
     // The entry goes before the final event, so that the page, once it hears the job ended,
     // can always start a new one.
-    void fail(std::string_view code) {
+    void fail(const ErrorCode& code) {
         leave_jobs();
         send_game_progress(*context_.events, GameProgress{.slug = order_.slug,
                                                           .phase = ProgressPhase::error,
                                                           .done = 0,
                                                           .total = order_.size,
                                                           .speed = 0.0,
-                                                          .error = std::string(code)});
+                                                          .error = std::string(code.text())});
     }
 
     void leave_jobs() {

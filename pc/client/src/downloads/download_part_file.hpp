@@ -20,7 +20,7 @@ enum class PartProbe { failed };
 
 // The length of the partial download, nothing when nothing is there; `failed` when the path
 // cannot be examined or is no regular file (a folder, a link of any kind, a device...).
-std::expected<std::optional<std::uint64_t>, PartProbe> probe_part_file(
+[[nodiscard]] std::expected<std::optional<std::uint64_t>, PartProbe> probe_part_file(
     const std::filesystem::path& path);
 
 // An open partial download. When it starts from empty, or when its existing bytes could be read

@@ -20,16 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kSettingsError = "folder_settings_error";
-constexpr std::string_view kUnwritable = "folder_unwritable";
-constexpr std::string_view kInsideGame = "folder_inside_game";
 
 // Serialises the read-modify-write of the settings file by concurrent choices.
 std::mutex folders_lock;
-
-std::unexpected<std::string> fail(std::string_view code) {
-    return std::unexpected(std::string(code));
-}
 
 std::vector<std::string_view> components(std::string_view path) {
     std::vector<std::string_view> parts;
@@ -95,9 +88,9 @@ bool same_folder(std::string_view a, std::string_view b) {
     return is_absolute_path(a) == is_absolute_path(b) && components(a) == components(b);
 }
 
-std::expected<fs::path, std::string> folders_settings_path(const Environment& env) {
+std::expected<fs::path, ErrorCode> folders_settings_path(const Environment& env) {
     const auto folder = roaming_data_dir(kApplicationIdentifier, env);
-    if (!folder) return fail(kSettingsError);
+    if (!folder) return std::unexpected(Error::folder_settings_error);
     return *folder / kFoldersFileName;
 }
 
@@ -108,18 +101,18 @@ fs::path default_games_root(const Environment& env) {
     return *base / "Zumi Store" / "Games";
 }
 
-std::expected<FolderList, std::string> load_install_folders(const fs::path& settings_path,
+std::expected<FolderList, ErrorCode> load_install_folders(const fs::path& settings_path,
                                                             const std::string& default_folder) {
     FolderList folders;
     if (!is_missing(settings_path)) {
         const auto text = read_file_bytes(settings_path);
-        if (!text) return fail(kSettingsError);
+        if (!text) return std::unexpected(Error::folder_settings_error);
         auto read = json::read<FolderList>(*text);
-        if (!read) return fail(kSettingsError);
+        if (!read) return std::unexpected(Error::folder_settings_error);
         folders = std::move(*read);
     }
     for (const std::string& folder : folders) {
-        if (!is_absolute_path(folder)) return fail(kSettingsError);
+        if (!is_absolute_path(folder)) return std::unexpected(Error::folder_settings_error);
     }
     const bool has_default = std::ranges::any_of(
         folders, [&](const std::string& folder) { return same_folder(folder, default_folder); });
@@ -127,33 +120,33 @@ std::expected<FolderList, std::string> load_install_folders(const fs::path& sett
     return folders;
 }
 
-std::expected<void, std::string> save_install_folders(const fs::path& settings_path,
+std::expected<void, ErrorCode> save_install_folders(const fs::path& settings_path,
                                                       const std::string& default_folder,
                                                       const std::string& chosen) {
     auto folders = load_install_folders(settings_path, default_folder);
     if (!folders) return std::unexpected(folders.error());
     std::erase_if(*folders, [&](const std::string& folder) { return same_folder(folder, chosen); });
     folders->insert(folders->begin(), chosen);
-    if (!std::ranges::all_of(*folders, is_valid_utf8)) return fail(kSettingsError);
+    if (!std::ranges::all_of(*folders, is_valid_utf8)) return std::unexpected(Error::folder_settings_error);
     if (!persist_settings_file(settings_path, folder_list_json(*folders))) {
-        return fail(kSettingsError);
+        return std::unexpected(Error::folder_settings_error);
     }
     return {};
 }
 
-std::expected<FolderList, std::string> install_folders(const Environment& env) {
+std::expected<FolderList, ErrorCode> install_folders(const Environment& env) {
     const auto settings_path = folders_settings_path(env);
     if (!settings_path) return std::unexpected(settings_path.error());
     return load_install_folders(*settings_path, default_games_root(env).string());
 }
 
-std::expected<std::string, std::string> installation_folder(const Environment& env) {
+std::expected<std::string, ErrorCode> installation_folder(const Environment& env) {
     auto folders = install_folders(env);
     if (!folders) return std::unexpected(folders.error());
     return std::move(folders->front());
 }
 
-std::expected<std::optional<std::string>, std::string> choose_installation_folder(
+std::expected<std::optional<std::string>, ErrorCode> choose_installation_folder(
     shell::FolderPicker& picker, const shell::PostToMain& post_to_main, std::string_view title,
     const Environment& env) {
     const auto current = installation_folder(env);
@@ -165,9 +158,9 @@ std::expected<std::optional<std::string>, std::string> choose_installation_folde
         {.title = std::string(title),
          .start_folder = start ? std::optional(start->string()) : std::nullopt});
     if (!picked) return std::nullopt;
-    if (!is_absolute_path(*picked) || !is_existing_directory(*picked)) return fail(kUnwritable);
-    if (inside_game(*picked)) return fail(kInsideGame);
-    if (!can_write_in(*picked)) return fail(kUnwritable);
+    if (!is_absolute_path(*picked) || !is_existing_directory(*picked)) return std::unexpected(Error::folder_unwritable);
+    if (inside_game(*picked)) return std::unexpected(Error::folder_inside_game);
+    if (!can_write_in(*picked)) return std::unexpected(Error::folder_unwritable);
 
     const std::lock_guard lock(folders_lock);
     const auto settings_path = folders_settings_path(env);

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "client/src/error.hpp"
 #include "client/src/archive/manifest.hpp"
 #include "common/files/known_folders.hpp"
 #include "shell/facilities/folder_picker.hpp"
@@ -28,7 +29,7 @@ bool same_folder(std::string_view a, std::string_view b);
 
 // "game-folders.json" in the application's roaming folder; "folder_settings_error" when that
 // folder cannot be resolved.
-std::expected<std::filesystem::path, std::string> folders_settings_path(
+[[nodiscard]] std::expected<std::filesystem::path, ErrorCode> folders_settings_path(
     const Environment& env = process_environment);
 
 // "Zumi Store/Games" under the local application-data folder, or under the temporary folder
@@ -38,21 +39,21 @@ std::filesystem::path default_games_root(const Environment& env = process_enviro
 // The list in the settings file (none when it is missing) with the default folder appended
 // when no entry is that folder. A file that cannot be read, is not a JSON array of strings, or
 // names a relative path gives "folder_settings_error"; loading never rewrites the file.
-std::expected<FolderList, std::string> load_install_folders(
+[[nodiscard]] std::expected<FolderList, ErrorCode> load_install_folders(
     const std::filesystem::path& settings_path, const std::string& default_folder);
 
 // Moves `chosen` to the front of the list (dropping every entry that is the same folder) and
 // writes the file atomically; "folder_settings_error" on any failure, the old file then stays.
-std::expected<void, std::string> save_install_folders(const std::filesystem::path& settings_path,
+[[nodiscard]] std::expected<void, ErrorCode> save_install_folders(const std::filesystem::path& settings_path,
                                                       const std::string& default_folder,
                                                       const std::string& chosen);
 
 // The list, as every command that searches installed games gets it. Takes no lock.
-std::expected<FolderList, std::string> install_folders(
+[[nodiscard]] std::expected<FolderList, ErrorCode> install_folders(
     const Environment& env = process_environment);
 
 // Command: the current installation folder (the list's first entry).
-std::expected<std::string, std::string> installation_folder(
+[[nodiscard]] std::expected<std::string, ErrorCode> installation_folder(
     const Environment& env = process_environment);
 
 // Command: lets the user pick a new current folder with the shell's picker (attached to the
@@ -60,7 +61,7 @@ std::expected<std::string, std::string> installation_folder(
 // nothing when the picker was closed without a choice, or "folder_unwritable",
 // "folder_inside_game", "folder_settings_error". Blocks until the picker closes: run it as a
 // task, never on the main thread.
-std::expected<std::optional<std::string>, std::string> choose_installation_folder(
+[[nodiscard]] std::expected<std::optional<std::string>, ErrorCode> choose_installation_folder(
     shell::FolderPicker& picker, const shell::PostToMain& post_to_main, std::string_view title,
     const Environment& env = process_environment);
 

@@ -17,10 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::unexpected<std::string> fail(std::string_view code) {
-    return std::unexpected(std::string(code));
-}
-
 }  // namespace
 
 std::optional<fs::path> find_partial_download_folder(const FolderList& folders,
@@ -32,7 +28,7 @@ std::optional<fs::path> find_partial_download_folder(const FolderList& folders,
     return std::nullopt;
 }
 
-std::expected<std::string, std::string> installed_games(const Environment& env) {
+std::expected<std::string, ErrorCode> installed_games(const Environment& env) {
     const auto folders = install_folders(env);
     if (!folders) return std::unexpected(folders.error());
     std::vector<std::pair<std::string, std::string>> games;
@@ -63,7 +59,7 @@ std::expected<std::string, std::string> installed_games(const Environment& env) 
     return out + "]";
 }
 
-std::expected<void, std::string> install_game(const DownloadContext& context, std::string_view slug,
+std::expected<void, ErrorCode> install_game(const DownloadContext& context, std::string_view slug,
                                               std::vector<std::string> urls, std::uint64_t size,
                                               std::string sha256, std::string launch,
                                               std::string version, const Environment& env) {
@@ -106,7 +102,7 @@ std::expected<void, std::string> install_game(const DownloadContext& context, st
         // Only when the runtime is shutting down: leave no entry without a job.
         const std::lock_guard lock(context.jobs.map->mutex);
         context.jobs.map->value.erase(std::string(slug));
-        return fail("internal_error");
+        return std::unexpected(Error::internal_error);
     }
     return {};
 }
@@ -118,7 +114,7 @@ void pause_game(Jobs& jobs, std::string_view slug) {
     }
 }
 
-std::expected<void, std::string> cancel_game(Jobs& jobs, EventSink& events, std::string_view slug,
+std::expected<void, ErrorCode> cancel_game(Jobs& jobs, EventSink& events, std::string_view slug,
                                              const Environment& env) {
     if (auto valid = validate_slug(slug); !valid) return valid;
     // Held until the answer, so that no job for the slug starts in between.
@@ -136,13 +132,13 @@ std::expected<void, std::string> cancel_game(Jobs& jobs, EventSink& events, std:
     return {};
 }
 
-std::expected<void, std::string> uninstall_game(std::string_view slug, const Environment& env) {
+std::expected<void, ErrorCode> uninstall_game(std::string_view slug, const Environment& env) {
     if (auto valid = validate_slug(slug); !valid) return valid;
     const auto folders = install_folders(env);
     if (!folders) return std::unexpected(folders.error());
     if (auto installed = find_installed_folder(*folders, slug)) {
         if (!platform::remove_tree(installed->installation_folder / slug)) {
-            return fail("game_running");
+            return std::unexpected(Error::game_running);
         }
     }
     if (auto partial = find_partial_download_folder(*folders, slug)) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "client/src/error.hpp"
 #include "client/src/downloads/download_job.hpp"
 #include "client/src/downloads/folders.hpp"
 #include "common/files/known_folders.hpp"
@@ -23,13 +24,13 @@ std::optional<std::filesystem::path> find_partial_download_folder(const FolderLi
 
 // Command: the installed games as a compact JSON array of {"slug","version"}; a slug installed
 // in several folders is listed once, from the earliest folder with a readable marker.
-std::expected<std::string, std::string> installed_games(
+[[nodiscard]] std::expected<std::string, ErrorCode> installed_games(
     const Environment& env = process_environment);
 
 // Command: starts the download-and-install job of `slug` on the runtime of `context`, in the
 // folder where the game is installed, else where its partial download lies, else the current
 // folder. A job that already runs for the slug is only set back to run.
-std::expected<void, std::string> install_game(const DownloadContext& context, std::string_view slug,
+[[nodiscard]] std::expected<void, ErrorCode> install_game(const DownloadContext& context, std::string_view slug,
                                               std::vector<std::string> urls, std::uint64_t size,
                                               std::string sha256, std::string launch,
                                               std::string version,
@@ -40,12 +41,12 @@ void pause_game(Jobs& jobs, std::string_view slug);
 
 // Command: asks the job of `slug` to cancel; without a job, deletes the first partial download
 // of the slug and emits "cancelled" itself.
-std::expected<void, std::string> cancel_game(Jobs& jobs, EventSink& events, std::string_view slug,
+[[nodiscard]] std::expected<void, ErrorCode> cancel_game(Jobs& jobs, EventSink& events, std::string_view slug,
                                              const Environment& env = process_environment);
 
 // Command: removes the installed game (its first installed copy) and its partial download.
 // "game_running" when the game folder cannot be removed.
-std::expected<void, std::string> uninstall_game(std::string_view slug,
+[[nodiscard]] std::expected<void, ErrorCode> uninstall_game(std::string_view slug,
                                                 const Environment& env = process_environment);
 
 }  // namespace zumi

@@ -10,8 +10,8 @@ bool is_valid_slug(std::string_view slug) {
     });
 }
 
-std::expected<void, std::string> validate_slug(std::string_view slug) {
-    if (!is_valid_slug(slug)) return std::unexpected(std::string(kInvalidSlug));
+std::expected<void, ErrorCode> validate_slug(std::string_view slug) {
+    if (!is_valid_slug(slug)) return std::unexpected(Error::invalid_slug);
     return {};
 }
 

@@ -6,13 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "client/src/error.hpp"
+
 namespace zumi {
 
-inline constexpr std::string_view kInvalidSlug = "invalid_slug";
 
 bool is_valid_slug(std::string_view slug);
 
 // Success, or "invalid_slug".
-std::expected<void, std::string> validate_slug(std::string_view slug);
+[[nodiscard]] std::expected<void, ErrorCode> validate_slug(std::string_view slug);
 
 }  // namespace zumi

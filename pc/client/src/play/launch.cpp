@@ -16,10 +16,6 @@ namespace zumi {
 
 namespace {
 
-std::unexpected<std::string> error(std::string_view code) {
-    return std::unexpected(std::string(code));
-}
-
 // The watcher thread receives its process once it has started, or nothing when the start
 // failed. It exists before the process does, so a started game always has its watcher.
 using ProcessHandover = std::promise<std::optional<platform::ChildProcess>>;
@@ -36,28 +32,28 @@ void run_watcher(LaunchContext app, std::future<std::optional<platform::ChildPro
 
 }  // namespace
 
-std::expected<void, std::string> launch_game(const LaunchContext& app, std::string_view slug) {
+std::expected<void, ErrorCode> launch_game(const LaunchContext& app, std::string_view slug) {
     if (auto valid = validate_slug(slug); !valid) return std::unexpected(valid.error());
     auto folders = install_folders(app.env);
     if (!folders) return std::unexpected(folders.error());
     auto installed = find_installed_folder(*folders, slug);
-    if (!installed) return error(kNotInstalled);
+    if (!installed) return std::unexpected(Error::not_installed);
     auto target =
         resolve_launch_file(installed->installation_folder / slug, installed->manifest.launch);
-    if (!target) return error(kNotInstalled);
+    if (!target) return std::unexpected(Error::not_installed);
 
     ProcessHandover handover;
     try {
         std::thread(run_watcher, app, handover.get_future(), std::string(slug)).detach();
     } catch (const std::system_error&) {
-        return error(kLaunchFailed);
+        return std::unexpected(Error::launch_failed);
     }
     // The checked canonical path is started, not the path as the marker gives it, so no link
     // swapped in after the checks can make it start something else.
     auto process = platform::start_program(target->program, target->game_folder);
     if (!process) {
         handover.set_value(std::nullopt);
-        return error(kLaunchFailed);
+        return std::unexpected(Error::launch_failed);
     }
     set_now_playing(*app.presence.game, *app.presence.wake, std::string(slug));
     handover.set_value(std::move(*process));

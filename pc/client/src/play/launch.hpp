@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "client/src/error.hpp"
 #include "client/src/app/event_sink.hpp"
 #include "client/src/social/presence_state.hpp"
 #include "common/files/known_folders.hpp"
@@ -22,8 +23,6 @@
 namespace zumi {
 
 inline constexpr std::string_view kGameExitedEvent = "game-exited";
-inline constexpr std::string_view kNotInstalled = "not_installed";
-inline constexpr std::string_view kLaunchFailed = "launch_failed";
 
 // The payload of "game-exited".
 struct GameExited {
@@ -46,7 +45,7 @@ struct LaunchContext {
 // "invalid_slug", "folder_settings_error", "not_installed" (no install marker, or the launch
 // file is missing, outside the game folder or no regular file), "launch_failed" (the system
 // would not run it). On an error nothing has changed.
-std::expected<void, std::string> launch_game(const LaunchContext& app, std::string_view slug);
+[[nodiscard]] std::expected<void, ErrorCode> launch_game(const LaunchContext& app, std::string_view slug);
 
 // Puts `slug` in the slot, then wakes the presence heartbeat once.
 void set_now_playing(GameSlot& game, WakeSignal& wake, std::optional<std::string> slug);

@@ -22,10 +22,10 @@ std::mutex& playtime_lock() {
 }
 
 // Failures that say nothing about the record itself: it stays queued, and so do the later ones.
-bool keeps_queue(std::string_view code) {
-    static constexpr std::array<std::string_view, 4> kKeeping{kApiUnreachable, kApiError,
-                                                              kUnauthorized, "internal_error"};
-    return std::ranges::find(kKeeping, code) != kKeeping.end();
+bool keeps_queue(const ErrorCode& code) {
+    static constexpr std::array kKeeping{Error::api_unreachable, Error::api_error,
+                                         Error::unauthorized, Error::internal_error};
+    return std::ranges::any_of(kKeeping, [&](Error keeping) { return code == keeping; });
 }
 
 }  // namespace

@@ -68,11 +68,11 @@ std::expected<nlohmann::json, ErrorCode> friends_api(const http::HttpClient& cli
                                                      std::string_view method, std::string_view path,
                                                      const std::optional<nlohmann::json>& body,
                                                      const Environment& env) {
-    if (!friends_path_allowed(path)) return std::unexpected(ErrorCode(kApiError));
+    if (!friends_path_allowed(path)) return std::unexpected(Error::api_error);
     std::optional<http::Method> verb = friends_method(method);
-    if (!verb) return std::unexpected(ErrorCode(kApiError));
+    if (!verb) return std::unexpected(Error::api_error);
     std::optional<std::string> token = load_session_token(env);
-    if (!token) return std::unexpected(ErrorCode(kUnauthorized));
+    if (!token) return std::unexpected(Error::unauthorized);
 
     std::optional<nlohmann::json> sent_body;
     if (body && !body->is_null()) sent_body = body;

@@ -15,7 +15,7 @@ std::expected<nlohmann::json, ErrorCode> account_notifications(const http::HttpC
                                                                std::optional<std::int64_t> before,
                                                                const Environment& env) {
     std::optional<std::string> token = load_session_token(env);
-    if (!token) return std::unexpected(ErrorCode(kUnauthorized));
+    if (!token) return std::unexpected(Error::unauthorized);
     return api_request_json(client, token, http::Method::get, notifications_page_path(before),
                             std::nullopt);
 }
@@ -24,7 +24,7 @@ std::expected<nlohmann::json, ErrorCode> account_notifications_read(
     const http::HttpClient& client, const std::optional<std::vector<std::int64_t>>& ids,
     const Environment& env) {
     std::optional<std::string> token = load_session_token(env);
-    if (!token) return std::unexpected(ErrorCode(kUnauthorized));
+    if (!token) return std::unexpected(Error::unauthorized);
     nlohmann::json body = nlohmann::json::object();
     body["ids"] = ids ? nlohmann::json(*ids) : nlohmann::json(nullptr);
     return api_request_json(client, token, http::Method::post, kNotificationsReadPath, body);

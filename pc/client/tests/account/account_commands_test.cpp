@@ -86,15 +86,15 @@ TEST_F(AccountCommandsTest, AFailedSignInWritesNoSessionAndAnswersItsCode) {
          code("invalid_credentials")},
         {"429 with an error body", reply(429, R"({"code":"too_many_attempts"})"),
          code("too_many_attempts")},
-        {"500 HTML", reply(500, "<html>"), code(kApiError)},
-        {"204", reply(204), code(kApiError)},
-        {"200 empty", reply(200), code(kApiError)},
+        {"500 HTML", reply(500, "<html>"), code(Error::api_error)},
+        {"204", reply(204), code(Error::api_error)},
+        {"200 empty", reply(200), code(Error::api_error)},
         {"200 user without created_at",
          reply(200, R"({"token":"t","user":{"id":"6ba7b810-9dad-11d1-80b4-00c04fd430c8",)"
                     R"("email":"e","display_name":"d","balance_mga":0}})"),
-         code(kApiError)},
+         code(Error::api_error)},
         {"200 token a number", reply(200, R"({"token":1,"user":)" + std::string(kServerUser) + "}"),
-         code(kApiError)},
+         code(Error::api_error)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,15 +105,15 @@ TEST_F(AccountCommandsTest, AFailedSignInWritesNoSessionAndAnswersItsCode) {
         EXPECT_EQ(home.session_bytes(), std::nullopt);
     }
     ApiUrl nowhere{std::string(kUnreachableBase)};
-    EXPECT_EQ(account_login(client, "e", "p", home.env()), code(kApiUnreachable));
+    EXPECT_EQ(account_login(client, "e", "p", home.env()), code(Error::api_unreachable));
 }
 
 TEST_F(AccountCommandsTest, ASessionThatCannotBeWrittenIsADiskError) {
     server.on("POST", "/api/v1/auth/login", reply(200, auth_body("tok")));
     server.on("POST", "/api/v1/auth/register", reply(200, auth_body("tok")));
     std::filesystem::create_directories(home.session_file());  // a folder in the file's place
-    EXPECT_EQ(account_login(client, "e", "p", home.env()), code(kDiskError));
-    EXPECT_EQ(account_register(client, "e", "p", "d", home.env()), code(kDiskError));
+    EXPECT_EQ(account_login(client, "e", "p", home.env()), code(Error::disk_error));
+    EXPECT_EQ(account_register(client, "e", "p", "d", home.env()), code(Error::disk_error));
     EXPECT_EQ(load_session_token(home.env()), std::nullopt);
 }
 
@@ -183,13 +183,13 @@ TEST_F(AccountCommandsTest, CurrentUserNeedsASessionAndForgetsOnlyARejectedOne) 
         {"200 user", reply(200, std::string(kServerUser)), std::string(kPageUser), true},
         {"401 unauthorized", reply(401, R"({"code":"unauthorized"})"), "null", false},
         {"403 unauthorized", reply(403, R"({"code":"unauthorized"})"), "null", false},
-        {"401 empty", reply(401), code(kApiError), true},
+        {"401 empty", reply(401), code(Error::api_error), true},
         {"401 other code", reply(401, R"({"code":"account_suspended"})"), code("account_suspended"),
          true},
         {"401 Unauthorized in capitals", reply(401, R"({"code":"Unauthorized"})"),
          code("Unauthorized"), true},
-        {"200 username null", reply(200, R"({"username":null})"), code(kApiError), true},
-        {"204", reply(204), code(kApiError), true},
+        {"200 username null", reply(200, R"({"username":null})"), code(Error::api_error), true},
+        {"204", reply(204), code(Error::api_error), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,7 +204,7 @@ TEST_F(AccountCommandsTest, CurrentUserNeedsASessionAndForgetsOnlyARejectedOne) 
     }
     ApiUrl nowhere{std::string(kUnreachableBase)};
     home.write_session("tok-me");
-    EXPECT_EQ(account_me(client, home.env()), code(kApiUnreachable));
+    EXPECT_EQ(account_me(client, home.env()), code(Error::api_unreachable));
     EXPECT_EQ(load_session_token(home.env()), "tok-me");
 }
 
@@ -220,7 +220,7 @@ TEST_F(AccountCommandsTest, ASignInThatLandsWhileTheOldTokenIsRejectedIsKept) {
 }
 
 TEST_F(AccountCommandsTest, ResendVerificationReportsFailuresAndIgnoresASuccessfulBody) {
-    EXPECT_EQ(account_resend_verification(client, home.env()), code(kUnauthorized));
+    EXPECT_EQ(account_resend_verification(client, home.env()), code(Error::unauthorized));
     EXPECT_TRUE(server.requests().empty());
 
     struct Case {
@@ -234,9 +234,9 @@ TEST_F(AccountCommandsTest, ResendVerificationReportsFailuresAndIgnoresASuccessf
         {"200 object", reply(200, R"({"sent":true})"), "null"},
         {"200 not JSON", reply(200, "ok"), "null"},
         {"429 error body", reply(429, R"({"code":"too_soon"})"), code("too_soon")},
-        {"401 error body", reply(401, R"({"code":"unauthorized"})"), code(kUnauthorized)},
-        {"500 HTML", reply(500, "<html>"), code(kApiError)},
-        {"503 empty", reply(503), code(kApiError)},
+        {"401 error body", reply(401, R"({"code":"unauthorized"})"), code(Error::unauthorized)},
+        {"500 HTML", reply(500, "<html>"), code(Error::api_error)},
+        {"503 empty", reply(503), code(Error::api_error)},
     };
     home.write_session("tok-r");
     for (const Case& c : cases) {
@@ -248,7 +248,7 @@ TEST_F(AccountCommandsTest, ResendVerificationReportsFailuresAndIgnoresASuccessf
     }
     EXPECT_EQ(load_session_token(home.env()), "tok-r");
     ApiUrl nowhere{std::string(kUnreachableBase)};
-    EXPECT_EQ(account_resend_verification(client, home.env()), code(kApiUnreachable));
+    EXPECT_EQ(account_resend_verification(client, home.env()), code(Error::api_unreachable));
 }
 
 }  // namespace

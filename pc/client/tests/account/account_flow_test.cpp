@@ -89,7 +89,7 @@ TEST_F(AccountFlowTest, SignInBuyWishAndSignOut) {
     EXPECT_EQ(account_logout(client, home.env()), "null");
     EXPECT_EQ(load_session_token(home.env()), std::nullopt);
     EXPECT_EQ(account_me(client, home.env()), "null");
-    EXPECT_EQ(account_library(client, home.env()), code(kUnauthorized));
+    EXPECT_EQ(account_library(client, home.env()), code(Error::unauthorized));
 }
 
 TEST_F(AccountFlowTest, RegistrationSignsInAndARevokedSessionIsForgotten) {

@@ -63,21 +63,21 @@ TEST_F(LibraryTest, ListsTheOwnedGamesStrictly) {
         {"last_played_at null", reply(200, "[" + entry_with(R"(,"last_played_at":null)") + "]"),
          "[" + std::string(kEntryForPage) + "]"},
         {"playtime null", reply(200, "[" + entry_with(R"(,"playtime_minutes":null)") + "]"),
-         code(kApiError)},
+         code(Error::api_error)},
         {"playtime beyond 32 bits",
-         reply(200, "[" + entry_with(R"(,"playtime_minutes":2147483648)") + "]"), code(kApiError)},
+         reply(200, "[" + entry_with(R"(,"playtime_minutes":2147483648)") + "]"), code(Error::api_error)},
         {"price with a fraction",
          reply(200, R"([{"slug":"s","title":"t","price_paid_mga":1500.0,"acquired_at":"a"}])"),
-         code(kApiError)},
+         code(Error::api_error)},
         {"no title", reply(200, R"([{"slug":"s","price_paid_mga":1,"acquired_at":"a"}])"),
-         code(kApiError)},
+         code(Error::api_error)},
         {"slug twice", reply(200, "[" + entry_with(R"(,"slug":"lemur-quest")") + "]"),
-         code(kApiError)},
+         code(Error::api_error)},
         {"an element that is null", reply(200, "[" + std::string(kEntry) + ",null]"),
-         code(kApiError)},
-        {"an object instead of the list", reply(200, std::string(kEntry)), code(kApiError)},
-        {"text after the list", reply(200, "[] []"), code(kApiError)},
-        {"204", reply(204), code(kApiError)},
+         code(Error::api_error)},
+        {"an object instead of the list", reply(200, std::string(kEntry)), code(Error::api_error)},
+        {"text after the list", reply(200, "[] []"), code(Error::api_error)},
+        {"204", reply(204), code(Error::api_error)},
         {"error body", reply(503, R"({"code":"maintenance"})"), code("maintenance")},
     };
     home.write_session("tok-l");
@@ -102,9 +102,9 @@ TEST_F(LibraryTest, AcquiresOneGameAndAnswersTheUpdatedUser) {
     const Case cases[] = {
         {"201 user", reply(201, std::string(kServerUser)), std::string(kPageUser)},
         {"refused", reply(402, R"({"code":"insufficient_balance"})"), code("insufficient_balance")},
-        {"unauthorized", reply(401, R"({"code":"unauthorized"})"), code(kUnauthorized)},
-        {"204", reply(204), code(kApiError)},
-        {"not a user", reply(200, "[]"), code(kApiError)},
+        {"unauthorized", reply(401, R"({"code":"unauthorized"})"), code(Error::unauthorized)},
+        {"204", reply(204), code(Error::api_error)},
+        {"not a user", reply(200, "[]"), code(Error::api_error)},
     };
     home.write_session("tok-a");
     for (const Case& c : cases) {
@@ -122,14 +122,14 @@ TEST_F(LibraryTest, AcquiresOneGameAndAnswersTheUpdatedUser) {
 }
 
 TEST_F(LibraryTest, SignedOutSendsNothingAndNoServerIsUnreachable) {
-    EXPECT_EQ(account_library(client, home.env()), code(kUnauthorized));
-    EXPECT_EQ(account_acquire(client, "x", home.env()), code(kUnauthorized));
+    EXPECT_EQ(account_library(client, home.env()), code(Error::unauthorized));
+    EXPECT_EQ(account_acquire(client, "x", home.env()), code(Error::unauthorized));
     EXPECT_TRUE(server.requests().empty());
 
     home.write_session("tok");
     ApiUrl nowhere{std::string(testing::kUnreachableBase)};
-    EXPECT_EQ(account_library(client, home.env()), code(kApiUnreachable));
-    EXPECT_EQ(account_acquire(client, "x", home.env()), code(kApiUnreachable));
+    EXPECT_EQ(account_library(client, home.env()), code(Error::api_unreachable));
+    EXPECT_EQ(account_acquire(client, "x", home.env()), code(Error::api_unreachable));
 }
 
 }  // namespace

@@ -130,8 +130,8 @@ TEST(LoopbackReceiverTest, AnswersEachRequestUntilOneCarriesCodeOrError) {
         {{{"/?code=a&code=b&state=s%2D1", ok}}, GoogleCallback{"a", "s%2D1"}},
         {{{"/?code=&state=s", ok}}, GoogleCallback{"", "s"}},
         {{{"/?error=access_denied&state=abc", cancelled}},
-         std::unexpected(ErrorCode(kGoogleCancelled))},
-        {{{"/?code=abc", ok}}, std::unexpected(ErrorCode(kGoogleCancelled))},
+         std::unexpected(Error::google_cancelled)},
+        {{{"/?code=abc", ok}}, std::unexpected(Error::google_cancelled)},
     };
     for (const Case& c : cases) {
         Served served = serve();
@@ -190,7 +190,7 @@ TEST(LoopbackReceiverTest, ASilentConnectionDoesNotHoldUpTheRedirect) {
 TEST(LoopbackReceiverTest, EndsCancelledAtTheDeadlineOrOnStop) {
     {
         Served served = serve(100ms);
-        EXPECT_EQ(served.outcome.get(), std::unexpected(ErrorCode(kGoogleCancelled)));
+        EXPECT_EQ(served.outcome.get(), std::unexpected(Error::google_cancelled));
         EXPECT_EQ(round_trip(served.port, request("/?code=1&state=s")), "refused");
     }
     {
@@ -199,14 +199,14 @@ TEST(LoopbackReceiverTest, EndsCancelledAtTheDeadlineOrOnStop) {
         SilentConnection silent(served.port);
         ASSERT_TRUE(silent.connected());
         EXPECT_EQ(served.outcome.wait_for(5s), std::future_status::ready);
-        EXPECT_EQ(served.outcome.get(), std::unexpected(ErrorCode(kGoogleCancelled)));
+        EXPECT_EQ(served.outcome.get(), std::unexpected(Error::google_cancelled));
     }
     {
         std::stop_source stop;
         Served served = serve(10s, stop.get_token());
         stop.request_stop();
         EXPECT_EQ(served.outcome.wait_for(5s), std::future_status::ready);
-        EXPECT_EQ(served.outcome.get(), std::unexpected(ErrorCode(kGoogleCancelled)));
+        EXPECT_EQ(served.outcome.get(), std::unexpected(Error::google_cancelled));
     }
 }
 

@@ -51,10 +51,10 @@ TEST_F(WishlistTest, AnswersNullOnlyForAnAnswerThatCarriesNothing) {
     const Case cases[] = {
         {"204", reply(204), "null"},
         {"200 null", reply(200, " null\n"), "null"},
-        {"200 empty", reply(200), code(kApiError)},
-        {"200 object", reply(200, "{}"), code(kApiError)},
+        {"200 empty", reply(200), code(Error::api_error)},
+        {"200 object", reply(200, "{}"), code(Error::api_error)},
         {"error body", reply(404, R"({"code":"game_not_found"})"), code("game_not_found")},
-        {"500 HTML", reply(500, "<html>"), code(kApiError)},
+        {"500 HTML", reply(500, "<html>"), code(Error::api_error)},
     };
     home.write_session("tok");
     for (const Case& c : cases) {
@@ -100,18 +100,18 @@ TEST_F(WishlistTest, SyncSendsTheSlugsAsGivenAndReadsTheServersList) {
          {"a"},
          R"({"slugs":["a"]})",
          reply(200, R"([{"slug":"a"}])"),
-         code(kApiError)},
+         code(Error::api_error)},
         {"added_at null",
          {"a"},
          R"({"slugs":["a"]})",
          reply(200, R"([{"slug":"a","added_at":null}])"),
-         code(kApiError)},
+         code(Error::api_error)},
         {"an element that is a string",
          {"a"},
          R"({"slugs":["a"]})",
          reply(200, R"(["a"])"),
-         code(kApiError)},
-        {"204", {"a"}, R"({"slugs":["a"]})", reply(204), code(kApiError)},
+         code(Error::api_error)},
+        {"204", {"a"}, R"({"slugs":["a"]})", reply(204), code(Error::api_error)},
         {"error body",
          {"a"},
          R"({"slugs":["a"]})",
@@ -133,15 +133,15 @@ TEST_F(WishlistTest, SyncSendsTheSlugsAsGivenAndReadsTheServersList) {
 }
 
 TEST_F(WishlistTest, SignedOutSendsNothingWhateverTheArgumentsAndNoServerIsUnreachable) {
-    EXPECT_EQ(account_wish(client, "ok", true, home.env()), code(kUnauthorized));
-    EXPECT_EQ(account_wish(client, "../bad", false, home.env()), code(kUnauthorized));
-    EXPECT_EQ(account_wishlist_sync(client, {"a"}, home.env()), code(kUnauthorized));
+    EXPECT_EQ(account_wish(client, "ok", true, home.env()), code(Error::unauthorized));
+    EXPECT_EQ(account_wish(client, "../bad", false, home.env()), code(Error::unauthorized));
+    EXPECT_EQ(account_wishlist_sync(client, {"a"}, home.env()), code(Error::unauthorized));
     EXPECT_TRUE(server.requests().empty());
 
     home.write_session("tok");
     ApiUrl nowhere{std::string(testing::kUnreachableBase)};
-    EXPECT_EQ(account_wish(client, "ok", true, home.env()), code(kApiUnreachable));
-    EXPECT_EQ(account_wishlist_sync(client, {"a"}, home.env()), code(kApiUnreachable));
+    EXPECT_EQ(account_wish(client, "ok", true, home.env()), code(Error::api_unreachable));
+    EXPECT_EQ(account_wishlist_sync(client, {"a"}, home.env()), code(Error::api_unreachable));
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "client/tests/api_url.hpp"
 #include "testkit/scripted_server.hpp"
 
+#include "client/tests/error_code.hpp"
+
 namespace zumi {
 namespace {
 
@@ -38,7 +40,7 @@ class ApiClientTest : public ::testing::Test {
 TEST_F(ApiClientTest, MapsEveryAnswerToAValueOrACode) {
     using Json = std::expected<nlohmann::json, ErrorCode>;
     using Status = std::expected<void, ErrorCode>;
-    auto code = [](std::string_view text) { return std::unexpected(ErrorCode(text)); };
+    using testing::code;
     struct Case {
         std::string name;
         Script answer;
@@ -46,17 +48,17 @@ TEST_F(ApiClientTest, MapsEveryAnswerToAValueOrACode) {
         Status status;
     };
     const Case cases[] = {
-        {"200 empty", reply(200), code(kApiError), code(kApiError)},
+        {"200 empty", reply(200), code(Error::api_error), code(Error::api_error)},
         {"200 null LF", reply(200, "null\n"), nullptr, {}},
         {"200 null in blanks", reply(200, " \t\r\nnull \r\n"), nullptr, {}},
         {"200 object", reply(200, R"({"b":1,"a":[true]})"),
-         nlohmann::json::parse(R"({"a":[true],"b":1})"), code(kApiError)},
-        {"201 array", reply(201, "[]"), nlohmann::json::array(), code(kApiError)},
-        {"200 byte-order mark", reply(200, "\xEF\xBB\xBFnull"), code(kApiError), code(kApiError)},
-        {"200 text after", reply(200, "null x"), code(kApiError), code(kApiError)},
-        {"200 two values", reply(200, "1 2"), code(kApiError), code(kApiError)},
+         nlohmann::json::parse(R"({"a":[true],"b":1})"), code(Error::api_error)},
+        {"201 array", reply(201, "[]"), nlohmann::json::array(), code(Error::api_error)},
+        {"200 byte-order mark", reply(200, "\xEF\xBB\xBFnull"), code(Error::api_error), code(Error::api_error)},
+        {"200 text after", reply(200, "null x"), code(Error::api_error), code(Error::api_error)},
+        {"200 two values", reply(200, "1 2"), code(Error::api_error), code(Error::api_error)},
         {"200 cut short", Script().head(200, {{"Content-Length", "10"}}).send("nul").close(),
-         code(kApiError), code(kApiError)},
+         code(Error::api_error), code(Error::api_error)},
         {"204 empty", reply(204), nullptr, {}},
         {"204 with a body",
          Script().send("HTTP/1.1 204 No Content\r\nContent-Length: 5\r\n\r\nhello"),
@@ -68,29 +70,29 @@ TEST_F(ApiClientTest, MapsEveryAnswerToAValueOrACode) {
          code("game_not_found"), code("game_not_found")},
         {"409 code and blanks", reply(409, "{\"code\":\"owned\"}\n "), code("owned"),
          code("owned")},
-        {"500 HTML", reply(500, "<html>oops</html>"), code(kApiError), code(kApiError)},
-        {"400 code twice", reply(400, R"({"code":"a","code":"b"})"), code(kApiError),
-         code(kApiError)},
-        {"400 code a number", reply(400, R"({"code":1})"), code(kApiError), code(kApiError)},
-        {"400 no code", reply(400, R"({"error":"x"})"), code(kApiError), code(kApiError)},
-        {"400 text after", reply(400, R"({"code":"a"} x)"), code(kApiError), code(kApiError)},
+        {"500 HTML", reply(500, "<html>oops</html>"), code(Error::api_error), code(Error::api_error)},
+        {"400 code twice", reply(400, R"({"code":"a","code":"b"})"), code(Error::api_error),
+         code(Error::api_error)},
+        {"400 code a number", reply(400, R"({"code":1})"), code(Error::api_error), code(Error::api_error)},
+        {"400 no code", reply(400, R"({"error":"x"})"), code(Error::api_error), code(Error::api_error)},
+        {"400 text after", reply(400, R"({"code":"a"} x)"), code(Error::api_error), code(Error::api_error)},
         {"500 cut short", Script().head(500, {{"Content-Length", "20"}}).send("{\"code\"").close(),
-         code(kApiError), code(kApiError)},
-        {"302 going nowhere", reply(302), code(kApiError), code(kApiError)},
-        {"head late", Script().pause(kLate).then(reply(200, "null")), code(kApiUnreachable),
-         code(kApiUnreachable)},
-        {"no answer", Script().stall(), code(kApiUnreachable), code(kApiUnreachable)},
-        {"closed at once", Script().close(), code(kApiUnreachable), code(kApiUnreachable)},
+         code(Error::api_error), code(Error::api_error)},
+        {"302 going nowhere", reply(302), code(Error::api_error), code(Error::api_error)},
+        {"head late", Script().pause(kLate).then(reply(200, "null")), code(Error::api_unreachable),
+         code(Error::api_unreachable)},
+        {"no answer", Script().stall(), code(Error::api_unreachable), code(Error::api_unreachable)},
+        {"closed at once", Script().close(), code(Error::api_unreachable), code(Error::api_unreachable)},
         {"body late",
          Script().head(200, {{"Content-Length", "4"}}).send("nu").pause(kLate).send("ll"),
-         code(kApiError), code(kApiError)},
+         code(Error::api_error), code(Error::api_error)},
         {"error body late",
          Script()
              .head(401, {{"Content-Length", "24"}})
              .send("{\"code\":")
              .pause(kLate)
              .send("\"unauthorized\"}"),
-         code(kApiError), code(kApiError)},
+         code(Error::api_error), code(Error::api_error)},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         server.on("*", "/case/" + std::to_string(i), cases[i].answer);
@@ -117,7 +119,7 @@ TEST_F(ApiClientTest, AnAnswerWithoutEndIsAnErrorOnceItOutgrowsTheCap) {
         server.once("GET", "/endless", endless_body(status));
         // A bound far beyond the test's length: only the size cap can end these.
         EXPECT_EQ(api_request_json(client, {}, Method::get, "/endless", {}, 120s),
-                  std::unexpected(ErrorCode(kApiError)));
+                  std::unexpected(Error::api_error));
     }
 }
 
@@ -151,9 +153,9 @@ TEST_F(ApiClientTest, UsesTheBaseUrlVerbatim) {
     const Case cases[] = {
         {server.url("/"), 1},
         {server.url("/prefix"), 2},
-        {"", std::unexpected(ErrorCode(kApiUnreachable))},
-        {"not a url", std::unexpected(ErrorCode(kApiUnreachable))},
-        {" " + server.url(), std::unexpected(ErrorCode(kApiUnreachable))},
+        {"", std::unexpected(Error::api_unreachable)},
+        {"not a url", std::unexpected(Error::api_unreachable)},
+        {" " + server.url(), std::unexpected(Error::api_unreachable)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.base.value_or("(unset)"));
@@ -178,7 +180,7 @@ TEST_F(ApiClientTest, SendsNothingForATokenThatIsNoHeaderValue) {
     const std::string tokens[] = {"a\r\nX-Injected: 1", "a\nb", std::string("a\0b", 3), "\x01"};
     for (const std::string& token : tokens) {
         EXPECT_EQ(api_request_json(client, token, Method::get, "/api/v1/me", {}),
-                  std::unexpected(ErrorCode(kApiUnreachable)));
+                  std::unexpected(Error::api_unreachable));
     }
     EXPECT_TRUE(server.requests().empty());
 }
@@ -189,13 +191,13 @@ TEST_F(ApiClientTest, RedirectsAndCertificatesThatFailAreUnreachable) {
     server.redirect_chain("/eleven", 11, "/end");
     EXPECT_EQ(api_request_json(client, {}, Method::get, "/ten/0", {}), nullptr);
     EXPECT_EQ(api_request_json(client, {}, Method::get, "/eleven/0", {}),
-              std::unexpected(ErrorCode(kApiUnreachable)));
+              std::unexpected(Error::api_unreachable));
 
     ScriptedServer tls({.tls = true});
     tls.on("GET", "/api/v1/me", reply(200, "null"));
     ApiUrl secure(tls.url());
     EXPECT_EQ(api_request_json(client, {}, Method::get, "/api/v1/me", {}),
-              std::unexpected(ErrorCode(kApiUnreachable)));
+              std::unexpected(Error::api_unreachable));
 }
 
 struct Item {
@@ -225,10 +227,10 @@ TEST_F(ApiClientTest, ReadsAnswersIntoRecords) {
     EXPECT_EQ((*list)[1].slug, "b");
     for (std::string_view path : {"/bad-list", "/none"}) {
         EXPECT_EQ(api_request<std::vector<Item>>(client, {}, Method::get, path, {}).error(),
-                  kApiError);
+                  Error::api_error);
     }
     for (std::string_view path : {"/one", "/none"}) {
-        EXPECT_EQ(api_request<Item>(client, {}, Method::get, path, {}).error(), kApiError);
+        EXPECT_EQ(api_request<Item>(client, {}, Method::get, path, {}).error(), Error::api_error);
     }
 }
 

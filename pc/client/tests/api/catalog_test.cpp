@@ -7,6 +7,8 @@
 #include "client/tests/api_url.hpp"
 #include "testkit/scripted_server.hpp"
 
+#include "client/tests/error_code.hpp"
+
 namespace zumi {
 namespace {
 
@@ -44,7 +46,7 @@ class ListGamesTest : public ::testing::Test {
 
 TEST_F(ListGamesTest, AnswersTheListOrOneCode) {
     using Result = std::expected<std::string, ErrorCode>;
-    const auto code = [](std::string_view text) { return std::unexpected(ErrorCode(text)); };
+    using testing::code;
     const auto bad = [](const std::string& members) {
         return R"({"id":"3f2a9c1e-7b4d-4e8a-9c61-0d5e2b7a4f10","slug":"s","title":"t",)"
                R"("short_description":"d","price_mga":1,"platforms":[])" +
@@ -68,40 +70,40 @@ TEST_F(ListGamesTest, AnswersTheListOrOneCode) {
          "[" + kGameWritten + "]"},
         {"203 list", reply(203, "[]"), "[]"},
         {"one bad platform", reply(200, "[" + kGame + "," + bad(R"(,"platforms":["linux"])") + "]"),
-         code(kApiError)},
-        {"one duplicate member", reply(200, "[" + bad(R"(,"title":"t")") + "]"), code(kApiError)},
+         code(Error::api_error)},
+        {"one duplicate member", reply(200, "[" + bad(R"(,"title":"t")") + "]"), code(Error::api_error)},
         {"one integer with a fraction", reply(200, "[" + bad(R"(,"size":1.0)") + "]"),
-         code(kApiError)},
+         code(Error::api_error)},
         {"an unknown member beyond any float",
          reply(200, "[" + kGame.substr(0, kGame.size() - 1) + R"(,"score":1e400}])"),
          "[" + kGameWritten + "]"},
         {"one rating beyond any float", reply(200, "[" + bad(R"(,"rating":1e400)") + "]"),
-         code(kApiError)},
+         code(Error::api_error)},
         {"a game without title",
          reply(200, R"([{"id":"3f2a9c1e-7b4d-4e8a-9c61-0d5e2b7a4f10","slug":"s",)"
                     R"("short_description":"d","price_mga":1,"platforms":[]}])"),
-         code(kApiError)},
-        {"byte-order mark", reply(200, "\xEF\xBB\xBF[]"), code(kApiError)},
-        {"text after the list", reply(200, "[] []"), code(kApiError)},
-        {"trailing comma", reply(200, "[" + kGame + ",]"), code(kApiError)},
-        {"object", reply(200, R"({"games":[]})"), code(kApiError)},
-        {"null", reply(200, "null"), code(kApiError)},
-        {"empty body", reply(200), code(kApiError)},
-        {"204", reply(204), code(kApiError)},
-        {"404 with an error body", reply(404, R"({"code":"not_found"})"), code(kApiError)},
-        {"500 with an error body", reply(500, R"({"code":"maintenance"})"), code(kApiError)},
-        {"401 with an error body", reply(401, R"({"code":"unauthorized"})"), code(kApiError)},
+         code(Error::api_error)},
+        {"byte-order mark", reply(200, "\xEF\xBB\xBF[]"), code(Error::api_error)},
+        {"text after the list", reply(200, "[] []"), code(Error::api_error)},
+        {"trailing comma", reply(200, "[" + kGame + ",]"), code(Error::api_error)},
+        {"object", reply(200, R"({"games":[]})"), code(Error::api_error)},
+        {"null", reply(200, "null"), code(Error::api_error)},
+        {"empty body", reply(200), code(Error::api_error)},
+        {"204", reply(204), code(Error::api_error)},
+        {"404 with an error body", reply(404, R"({"code":"not_found"})"), code(Error::api_error)},
+        {"500 with an error body", reply(500, R"({"code":"maintenance"})"), code(Error::api_error)},
+        {"401 with an error body", reply(401, R"({"code":"unauthorized"})"), code(Error::api_error)},
         {"error status, body never ends",
-         Script().head(503, {{"Content-Length", "100"}}).send("{").stall(), code(kApiError)},
+         Script().head(503, {{"Content-Length", "100"}}).send("{").stall(), code(Error::api_error)},
         {"body cut short", Script().head(200, {{"Content-Length", "10"}}).send("[").close(),
-         code(kApiError)},
+         code(Error::api_error)},
         {"list without end",
          Script().head(200, {{"Transfer-Encoding", "chunked"}}).endless("2\r\n[[\r\n"),
-         code(kApiError)},
-        {"connection reset before the head", Script().reset(), code(kApiUnreachable)},
+         code(Error::api_error)},
+        {"connection reset before the head", Script().reset(), code(Error::api_unreachable)},
         {"head late", Script().pause(kTimeout + 300ms).then(reply(200, "[]")),
-         code(kApiUnreachable)},
-        {"nothing ever", Script().stall(), code(kApiUnreachable)},
+         code(Error::api_unreachable)},
+        {"nothing ever", Script().stall(), code(Error::api_unreachable)},
         {"head in time, body late",
          Script()
              .pause(kEarly)
@@ -109,7 +111,7 @@ TEST_F(ListGamesTest, AnswersTheListOrOneCode) {
              .send("[")
              .pause(kTimeout)
              .send("]"),
-         code(kApiError)},
+         code(Error::api_error)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,7 +145,7 @@ TEST(ListGames, UnreachableWithoutServerOrUsableUrl) {
     for (const std::string base : {"http://127.0.0.1:1", "pas une adresse", "ftp://127.0.0.1"}) {
         SCOPED_TRACE(base);
         ApiUrl url{base};
-        EXPECT_EQ(list_games(client, kTimeout), std::unexpected(ErrorCode(kApiUnreachable)));
+        EXPECT_EQ(list_games(client, kTimeout), std::unexpected(Error::api_unreachable));
     }
 }
 

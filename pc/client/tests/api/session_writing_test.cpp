@@ -57,17 +57,17 @@ TEST(SessionWriting, CreatesMissingFoldersAndKeepsTheSecretPrivate) {
 TEST(SessionWriting, AnyFailureIsADiskError) {
     DataHome home;
     Environment nowhere = [](const char*) -> std::optional<std::string> { return std::nullopt; };
-    EXPECT_EQ(save_session("t", nowhere), std::unexpected(ErrorCode(kDiskError)));
+    EXPECT_EQ(save_session("t", nowhere), std::unexpected(Error::disk_error));
 
     std::ofstream(home.root() / "plain-file") << "x";  // the data home is a file: no folder
     Environment blocked = [&](const char* name) -> std::optional<std::string> {
         if (std::string_view(name) == "XDG_DATA_HOME") return (home.root() / "plain-file").string();
         return std::nullopt;
     };
-    EXPECT_EQ(save_session("t", blocked), std::unexpected(ErrorCode(kDiskError)));
+    EXPECT_EQ(save_session("t", blocked), std::unexpected(Error::disk_error));
 
     fs::create_directories(home.session_file());  // a folder where the file should be
-    EXPECT_EQ(save_session("t", home.env()), std::unexpected(ErrorCode(kDiskError)));
+    EXPECT_EQ(save_session("t", home.env()), std::unexpected(Error::disk_error));
 }
 
 TEST(SessionWriting, ClearingDeletesTheFileAndNeverFails) {

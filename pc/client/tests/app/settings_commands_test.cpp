@@ -105,7 +105,7 @@ TEST_F(SettingsTest, SetDownloadLimitAcceptsMultiplesOfTenThousandUpToTheBound) 
         std::uint64_t limit_after;
     };
     const std::expected<void, ErrorCode> ok;
-    const std::unexpected invalid{ErrorCode("download_limit_invalid")};
+    const std::unexpected invalid{ErrorCode(Error::download_limit_invalid)};
     const Case cases[] = {
         {10000, ok, 10000},
         {0, ok, 0},
@@ -133,13 +133,13 @@ TEST_F(SettingsTest, ANewLimitStartsAnEmptyBucket) {
 TEST_F(SettingsTest, AFailedWriteKeepsTheOldValueAndLeavesNoTemporaryFile) {
     DownloadRate homeless = load_download_rate(kNoFolders);
     EXPECT_EQ(set_download_limit(homeless, 20000),
-              std::unexpected(ErrorCode("download_limit_save")));
+              std::unexpected(ErrorCode(Error::download_limit_save)));
     EXPECT_EQ(download_limit(homeless), 0u);
 
     CloseToTraySetting setting = load_close_to_tray(folders.env());
     ASSERT_TRUE(set_close_to_tray(&setting, true));
     ASSERT_EQ(::chmod(tray_file().c_str(), 0444), 0);  // read-only: the move is refused
-    EXPECT_EQ(set_close_to_tray(&setting, false), std::unexpected(ErrorCode("tray_save")));
+    EXPECT_EQ(set_close_to_tray(&setting, false), std::unexpected(ErrorCode(Error::tray_save)));
     EXPECT_EQ(read_close_to_tray(&setting), true);
     EXPECT_EQ(read_file_bytes(tray_file()), "true");
     EXPECT_EQ(files_in_settings_folder(), 1u);
@@ -147,14 +147,14 @@ TEST_F(SettingsTest, AFailedWriteKeepsTheOldValueAndLeavesNoTemporaryFile) {
     DownloadRate rate = load_download_rate(folders.env());
     seed(limit_file(), "10000");
     ASSERT_EQ(::chmod(limit_file().c_str(), 0444), 0);
-    EXPECT_EQ(set_download_limit(rate, 20000), std::unexpected(ErrorCode("download_limit_save")));
+    EXPECT_EQ(set_download_limit(rate, 20000), std::unexpected(ErrorCode(Error::download_limit_save)));
     EXPECT_EQ(download_limit(rate), 0u);
     EXPECT_EQ(files_in_settings_folder(), 2u);
 }
 
 TEST_F(SettingsTest, CloseToTrayIsWrittenThenKept) {
-    EXPECT_EQ(set_close_to_tray(nullptr, false), std::unexpected(ErrorCode("tray_unavailable")));
-    EXPECT_EQ(read_close_to_tray(nullptr), std::unexpected(ErrorCode("tray_unavailable")));
+    EXPECT_EQ(set_close_to_tray(nullptr, false), std::unexpected(ErrorCode(Error::tray_unavailable)));
+    EXPECT_EQ(read_close_to_tray(nullptr), std::unexpected(ErrorCode(Error::tray_unavailable)));
     EXPECT_FALSE(std::filesystem::exists(folders.roaming_data()));
 
     CloseToTraySetting setting = load_close_to_tray(folders.env());

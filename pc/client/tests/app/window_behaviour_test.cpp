@@ -68,7 +68,7 @@ TEST_F(WindowBehaviourTest, ClosingWithCloseToTrayHidesAndSuspendsThenTheMenuBri
 TEST_F(WindowBehaviourTest, ClosingWithoutCloseToTrayLetsTheWindowClose) {
     for (std::expected<bool, ErrorCode> setting :
          {std::expected<bool, ErrorCode>(false),
-          std::expected<bool, ErrorCode>(std::unexpected("tray_unavailable"))}) {
+          std::expected<bool, ErrorCode>(std::unexpected(Error::tray_unavailable))}) {
         close_to_tray = setting;
         EXPECT_FALSE(behaviour.on_close_requested());
     }

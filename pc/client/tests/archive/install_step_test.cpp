@@ -56,7 +56,7 @@ class InstallStep : public ::testing::Test {
         return *sha256_file_hex(part());
     }
 
-    std::expected<void, std::string> install(std::string_view digest) {
+    std::expected<void, ErrorCode> install(std::string_view digest) {
         return install_archive(sink_, folder(), kSlug, digest, "bin\\game", "1.2");
     }
 

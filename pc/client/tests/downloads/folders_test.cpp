@@ -18,7 +18,7 @@ using zumi::testing::names_in;
 using zumi::testing::ScratchFolder;
 using zumi::testing::write_file;
 
-using Choice = std::expected<std::optional<std::string>, std::string>;
+using Choice = std::expected<std::optional<std::string>, ErrorCode>;
 
 Environment environment(std::map<std::string, std::string> variables) {
     return [variables = std::move(variables)](const char* name) -> std::optional<std::string> {

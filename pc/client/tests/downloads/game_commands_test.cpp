@@ -47,7 +47,7 @@ class GameCommands : public ::testing::Test {
         write_file(folder / slug / ".zumi.json",
                    manifest_to_json({.version = std::string(version), .launch = "run.sh"}));
     }
-    std::expected<void, std::string> install(std::string_view slug, const std::string& url,
+    std::expected<void, ErrorCode> install(std::string_view slug, const std::string& url,
                                              const std::string& archive = kArchive) {
         return install_game(h.context, slug, {url}, archive.size(), testing::sha256_of(archive),
                             "bin/readme.txt", "2.0", h.env());

@@ -9,6 +9,7 @@
 
 #include "client/tests/api_url.hpp"
 #include "client/tests/client_folders.hpp"
+#include "client/tests/error_code.hpp"
 #include "testkit/scripted_server.hpp"
 
 namespace zumi {
@@ -21,9 +22,7 @@ using testkit::ScriptedServer;
 
 using Answer = std::expected<nlohmann::json, ErrorCode>;
 
-Answer code(std::string_view text) {
-    return std::unexpected(ErrorCode(text));
-}
+using testing::code;
 
 // The page inserts user names and search texts as encodeURIComponent does.
 std::string encode_uri_component(std::string_view text) {
@@ -182,21 +181,21 @@ TEST_F(FriendsTest, RefusalsComeBeforeTheSessionAndSendNothing) {
         Answer signed_out;
     };
     const Case cases[] = {
-        {"GET", "/api/v1/me/friends/../account", code(kApiError)},
-        {"get", "/api/v1/me/friends", code(kApiError)},
-        {"PATCH", "/api/v1/me/friends", code(kApiError)},
-        {"GET", "/api/v1/me/friendsX", code(kApiError)},
-        {"GET", "/api/v1/me/friends/%2e%2e/me", code(kApiError)},
-        {"GET", "/api/v1/me/friends", code(kUnauthorized)},
-        {"DELETE", "/api/v1/me/blocks/lina", code(kUnauthorized)},
+        {"GET", "/api/v1/me/friends/../account", code(Error::api_error)},
+        {"get", "/api/v1/me/friends", code(Error::api_error)},
+        {"PATCH", "/api/v1/me/friends", code(Error::api_error)},
+        {"GET", "/api/v1/me/friendsX", code(Error::api_error)},
+        {"GET", "/api/v1/me/friends/%2e%2e/me", code(Error::api_error)},
+        {"GET", "/api/v1/me/friends", code(Error::unauthorized)},
+        {"DELETE", "/api/v1/me/blocks/lina", code(Error::unauthorized)},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(call(c.method, c.path), c.signed_out) << c.method << " " << c.path;
     }
     folders.sign_in("tok");
     for (const Case& c : cases) {
-        if (c.signed_out == code(kApiError)) {
-            EXPECT_EQ(call(c.method, c.path), code(kApiError)) << c.method << " " << c.path;
+        if (c.signed_out == code(Error::api_error)) {
+            EXPECT_EQ(call(c.method, c.path), code(Error::api_error)) << c.method << " " << c.path;
         }
     }
     EXPECT_TRUE(server.requests().empty());
@@ -259,11 +258,11 @@ TEST_F(FriendsTest, PassesTheAnswerOnAsItCame) {
         {"200 array", reply(200, R"([{"z":1,"a":{"k":[]}}])"),
          nlohmann::json::parse(R"([{"z":1,"a":{"k":[]}}])")},
         {"200 text", reply(200, R"("x")"), "x"},
-        {"200 empty", reply(200), code(kApiError)},
-        {"200 not JSON", reply(200, "<html>"), code(kApiError)},
+        {"200 empty", reply(200), code(Error::api_error)},
+        {"200 not JSON", reply(200, "<html>"), code(Error::api_error)},
         {"409 ApiError", reply(409, R"({"code":"too_many_requests"})"), code("too_many_requests")},
-        {"401 ApiError", reply(401, R"({"code":"unauthorized"})"), code(kUnauthorized)},
-        {"500 HTML", reply(500, "<html>"), code(kApiError)},
+        {"401 ApiError", reply(401, R"({"code":"unauthorized"})"), code(Error::unauthorized)},
+        {"500 HTML", reply(500, "<html>"), code(Error::api_error)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -93,8 +93,8 @@ TEST_F(NotificationsListTest, MarksTheGivenIdsInTheirOrderOrAll) {
 }
 
 TEST_F(NotificationsListTest, SignedOutSendsNothing) {
-    EXPECT_EQ(page(std::nullopt), std::unexpected(ErrorCode(kUnauthorized)));
-    EXPECT_EQ(mark_read(std::nullopt), std::unexpected(ErrorCode(kUnauthorized)));
+    EXPECT_EQ(page(std::nullopt), std::unexpected(Error::unauthorized));
+    EXPECT_EQ(mark_read(std::nullopt), std::unexpected(Error::unauthorized));
     EXPECT_TRUE(server.requests().empty());
 }
 
@@ -107,8 +107,8 @@ TEST_F(NotificationsListTest, PassesAnswersAndErrorsOn) {
 
     server.once("*", "/api/v1/me/notifications", reply(200, "not json"));
     server.once("*", "/api/v1/me/notifications/read", reply(401, R"({"code":"unauthorized"})"));
-    EXPECT_EQ(page(std::nullopt), std::unexpected(ErrorCode(kApiError)));
-    EXPECT_EQ(mark_read(std::nullopt), std::unexpected(ErrorCode(kUnauthorized)));
+    EXPECT_EQ(page(std::nullopt), std::unexpected(Error::api_error));
+    EXPECT_EQ(mark_read(std::nullopt), std::unexpected(Error::unauthorized));
     // Neither command signs the user out.
     EXPECT_TRUE(std::filesystem::exists(folders.local_data() / "session.json"));
 }
