@@ -1,6 +1,9 @@
 #include "installer/src/installer_context.hpp"
 
+#include "client/config/app_icon.hpp"
 #include "installer/src/installer_identity.hpp"
+#include "shell/core_permissions.hpp"
+#include "shell/png_icon.hpp"
 
 namespace zumi::installer {
 
@@ -16,16 +19,24 @@ WindowConfig installer_window() {
     return window;
 }
 
+Grant installer_grant() {
+    Grant grant;
+    grant.commands = core_default_commands();
+    for (const char* command : {"close", "minimize", "start_dragging"}) {
+        grant.commands.push_back(shell_command("window", command));
+    }
+    return grant;
+}
+
 AppContext installer_context(AssetTable assets) {
     AppContext context;
     context.identity = {std::string(product_name), std::string(version),
                         std::string(application_identifier)};
     context.windows = {installer_window()};
     context.assets = assets;
-    context.grant.commands = {"plugin:event|listen", "plugin:event|unlisten",
-                              "plugin:window|close", "plugin:window|minimize",
-                              "plugin:window|start_dragging"};
-    // The page carries no copy of the shell's page-side library: it takes the injected one.
+    context.grant = installer_grant();
+    // The client's picture; one that cannot be decoded means no icon.
+    context.default_icon = icon_from_png(client::app_icon_png());
     context.global_api = true;
     return context;
 }

@@ -6,7 +6,7 @@
 
 #include "installer/src/client_payload.hpp"
 #include "installer/src/installer_main.hpp"
-#include "installer/startup_page.hpp"
+#include "installer/ui/page_assets.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "installer/src/command_handler.hpp"
 #include "installer/src/exit_cleanup.hpp"
 #include "installer/src/installer_context.hpp"
-#include "installer/startup_page.hpp"
+#include "installer/ui/page_assets.hpp"
 #include "installer/tests/install_fixture.hpp"
 #include "shell/engine_folders.hpp"
 #include "shell/testing/scenario.hpp"

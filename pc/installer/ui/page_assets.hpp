@@ -1,10 +1,10 @@
 #pragma once
+// The installer's page, compiled in from its build output.
 
 #include "shell/asset_table.hpp"
 
 namespace zumi {
 
-// The installer's page, embedded at build time.
 AssetTable installer_page_assets();
 
 }  // namespace zumi

@@ -1,0 +1,100 @@
+// The installer as its users meet it: install the client from the welcome screen, then start the
+// copied uninstaller, confirm, and see the install folder go once the window is closed.
+import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
+import { access, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import os from 'node:os';
+import path from 'node:path';
+import { test } from 'node:test';
+
+import { By } from 'selenium-webdriver';
+
+import { launch, program, waitFor } from '../harness/index.js';
+
+// Set to a folder to keep a picture of each screen.
+const SCREENSHOT_DIR = process.env.ZUMI_SCREENSHOT_DIR;
+
+const exists = (file) => access(file).then(() => true, () => false);
+const digest = async (file) => createHash('sha256').update(await readFile(file)).digest('hex');
+
+// Both programs run in one profile: HOME and the XDG folders of a folder of the test's own.
+function profileEnv(home) {
+  return {
+    HOME: home,
+    XDG_CONFIG_HOME: path.join(home, '.config'),
+    XDG_DATA_HOME: path.join(home, '.local/share'),
+    XDG_CACHE_HOME: path.join(home, '.cache'),
+  };
+}
+
+function startInstaller(binary, args, home) {
+  return launch({
+    binary,
+    args: ['--automation', ...args],
+    browserName: 'Installer Zumi Store',
+    env: profileEnv(home),
+    desktop: false,
+  });
+}
+
+// Waits until the screen `id` shows and its entrance has ended, then keeps its picture as
+// `picture`.png.
+async function waitForScreen(driver, id, picture) {
+  await waitFor(
+    () =>
+      driver.executeScript(
+        `const screen = document.getElementById(arguments[0]);
+         return !screen.hidden && document.getAnimations().every((a) => a.playState === 'finished');`,
+        id,
+      ),
+    { what: `the screen "${id}"`, timeoutMs: 30_000 },
+  );
+  if (SCREENSHOT_DIR) {
+    const file = path.join(SCREENSHOT_DIR, `${picture}.png`);
+    await writeFile(file, await driver.takeScreenshot(), 'base64');
+  }
+}
+
+const click = (driver, id) => driver.findElement(By.id(id)).click();
+
+// The window closes and the program ends under the click: the driver may lose its answer.
+const clickToClose = (driver, id) => click(driver, id).catch(() => {});
+
+test('the installer installs the client, and its uninstaller removes it', async (t) => {
+  const home = await mkdtemp(path.join(os.tmpdir(), 'zumi-installer-e2e-'));
+  t.after(() => rm(home, { recursive: true, force: true }));
+  const installDir = path.join(home, '.local/share/Programs/Zumi Store');
+  const clientFile = path.join(installDir, 'Zumi Store.exe');
+  const uninstaller = path.join(installDir, 'uninstall.exe');
+
+  const installer = await startInstaller(program('pc/installer/zumi_store_setup'), [], home);
+  t.after(installer.stop);
+  await waitForScreen(installer.driver, 'welcome', 'installer-welcome');
+  assert.equal(
+    await installer.driver.findElement(By.id('path')).getAttribute('textContent'),
+    `Dossier : ${installDir}`,
+  );
+  await click(installer.driver, 'installBtn');
+  await waitForScreen(installer.driver, 'done', 'installer-installed');
+  // The payload is the build's client stripped of its debug information.
+  assert.equal(
+    await digest(clientFile),
+    await digest(program('pc/installer/quorvenadlix_pc.stripped')),
+    'the installed client is the one the installer carries',
+  );
+  assert.ok(await exists(uninstaller), 'the uninstaller is in the install folder');
+  await clickToClose(installer.driver, 'closeBtn');
+  await installer.stop();
+
+  const uninstalling = await startInstaller(uninstaller, ['--uninstall'], home);
+  t.after(uninstalling.stop);
+  await waitForScreen(uninstalling.driver, 'confirm', 'installer-confirm');
+  await click(uninstalling.driver, 'uninstallBtn');
+  await waitForScreen(uninstalling.driver, 'done', 'installer-uninstalled');
+  assert.equal(await exists(clientFile), false, 'the client is removed at once');
+  await clickToClose(uninstalling.driver, 'closeBtn');
+  await waitFor(async () => !(await exists(installDir)), {
+    what: 'the install folder to go',
+    timeoutMs: 15_000,
+  });
+});
