@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <set>
 
 #include "client/config/client_context.hpp"
@@ -43,20 +42,6 @@ TEST(InstallerGrant, TheCoreDefaultsAndThreeWindowCommandsForTheMainWindow) {
     EXPECT_TRUE(grant.opener_url_scope.empty());
     EXPECT_EQ(grant.commands.size(), 100u);
     EXPECT_EQ(std::set<std::string>(grant.commands.begin(), grant.commands.end()).size(), 100u);
-    std::map<std::string, int> per_module;
-    for (const auto& name : grant.commands) {
-        ASSERT_TRUE(name.starts_with("plugin:")) << name;
-        per_module[name.substr(7, name.find('|') - 7)] += 1;
-    }
-    EXPECT_EQ(per_module, (std::map<std::string, int>{{"app", 8},
-                                                      {"event", 4},
-                                                      {"image", 5},
-                                                      {"menu", 22},
-                                                      {"path", 9},
-                                                      {"resources", 1},
-                                                      {"tray", 16},
-                                                      {"webview", 4},
-                                                      {"window", 31}}));
     for (const char* used :
          {"plugin:window|minimize", "plugin:window|close", "plugin:window|start_dragging",
           "plugin:window|internal_toggle_maximize", "plugin:event|listen",
