@@ -2,63 +2,44 @@
 // copied uninstaller, confirm, and see the install folder go once the window is closed.
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
-import { access, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { access, mkdtemp, readFile, rm } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
 
 import { By } from 'selenium-webdriver';
 
-import { launch, program, waitFor } from '../harness/index.js';
-
-// Set to a folder to keep a picture of each screen.
-const SCREENSHOT_DIR = process.env.ZUMI_SCREENSHOT_DIR;
+import { click, launch, program, screenshot, waitFor } from '../harness/index.js';
 
 const exists = (file) => access(file).then(() => true, () => false);
 const digest = async (file) => createHash('sha256').update(await readFile(file)).digest('hex');
 
-// Both programs run in one profile: HOME and the XDG folders of a folder of the test's own.
-function profileEnv(home) {
-  return {
-    HOME: home,
-    XDG_CONFIG_HOME: path.join(home, '.config'),
-    XDG_DATA_HOME: path.join(home, '.local/share'),
-    XDG_CACHE_HOME: path.join(home, '.cache'),
-  };
-}
-
+// Both programs run in one profile, the test's `home`.
 function startInstaller(binary, args, home) {
   return launch({
     binary,
     args: ['--automation', ...args],
     browserName: 'Installer Zumi Store',
-    env: profileEnv(home),
+    home,
     desktop: false,
   });
 }
 
-// Waits until the screen `id` shows and its entrance has ended, then keeps its picture as
-// `picture`.png.
+// Waits until the screen `id` shows, then keeps its picture as `picture`.png.
 async function waitForScreen(driver, id, picture) {
   await waitFor(
-    () =>
-      driver.executeScript(
-        `const screen = document.getElementById(arguments[0]);
-         return !screen.hidden && document.getAnimations().every((a) => a.playState === 'finished');`,
-        id,
-      ),
+    () => driver.executeScript('return !document.getElementById(arguments[0]).hidden', id),
     { what: `the screen "${id}"`, timeoutMs: 30_000 },
   );
-  if (SCREENSHOT_DIR) {
-    const file = path.join(SCREENSHOT_DIR, `${picture}.png`);
-    await writeFile(file, await driver.takeScreenshot(), 'base64');
-  }
+  await screenshot(driver, picture);
 }
 
-const click = (driver, id) => driver.findElement(By.id(id)).click();
-
 // The window closes and the program ends under the click: the driver may lose its answer.
-const clickToClose = (driver, id) => click(driver, id).catch(() => {});
+const clickToClose = (driver, id) =>
+  driver
+    .findElement(By.id(id))
+    .then((element) => element.click())
+    .catch(() => {});
 
 test('the installer installs the client, and its uninstaller removes it', async (t) => {
   const home = await mkdtemp(path.join(os.tmpdir(), 'zumi-installer-e2e-'));
@@ -74,7 +55,7 @@ test('the installer installs the client, and its uninstaller removes it', async 
     await installer.driver.findElement(By.id('path')).getAttribute('textContent'),
     `Dossier : ${installDir}`,
   );
-  await click(installer.driver, 'installBtn');
+  await click(installer.driver, By.id('installBtn'), 'the install button');
   await waitForScreen(installer.driver, 'done', 'installer-installed');
   // The payload is the build's client stripped of its debug information.
   assert.equal(
@@ -89,7 +70,7 @@ test('the installer installs the client, and its uninstaller removes it', async 
   const uninstalling = await startInstaller(uninstaller, ['--uninstall'], home);
   t.after(uninstalling.stop);
   await waitForScreen(uninstalling.driver, 'confirm', 'installer-confirm');
-  await click(uninstalling.driver, 'uninstallBtn');
+  await click(uninstalling.driver, By.id('uninstallBtn'), 'the uninstall button');
   await waitForScreen(uninstalling.driver, 'done', 'installer-uninstalled');
   assert.equal(await exists(clientFile), false, 'the client is removed at once');
   await clickToClose(uninstalling.driver, 'closeBtn');
