@@ -2,7 +2,7 @@
 
 #include "client/config/app_icon.hpp"
 #include "client/config/product.hpp"
-#include "client/src/app/app_identity.hpp"
+#include "client/config/app_identity.hpp"
 #include "shell/png_icon.hpp"
 
 namespace zumi::client {

@@ -1,5 +1,5 @@
 #pragma once
-// The client's product identity; the application identifier is client/src/app/app_identity.hpp's.
+// The client's product identity; the application identifier is app_identity.hpp's.
 
 #include <string_view>
 

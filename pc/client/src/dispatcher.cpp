@@ -242,7 +242,7 @@ CommandResult account_google_command(const Invocation& call, Runtime& runtime) {
     App& app = call.app();
     auto focus_main_window = [&app] {
         post_to_main([&app] {
-            if (Window* window = app.window(kMainWindowLabel)) window->focus();
+            if (Window* window = app.window(client::main_window_label)) window->focus();
         });
     };
     return answer_text(account_google(*client, *opener, runtime, focus_main_window));

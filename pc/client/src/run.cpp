@@ -52,7 +52,7 @@ WindowBehaviour::Hooks behaviour_hooks(const std::shared_ptr<AppLink>& link) {
 }
 
 void on_main_window_event(WindowBehaviour& behaviour, Window& window, WindowEvent& event) {
-    if (window.label() != kMainWindowLabel) return;
+    if (window.label() != client::main_window_label) return;
     switch (event.kind()) {
         case WindowEvent::Kind::Resized:
             behaviour.on_resized();
@@ -66,7 +66,7 @@ void on_main_window_event(WindowBehaviour& behaviour, Window& window, WindowEven
 void register_facilities(AppBuilder& builder, const std::shared_ptr<AppLink>& link) {
     builder.facility<shell::FolderPicker>(
         std::make_shared<shell::GtkFolderPicker>([link]() -> GtkWindow* {
-            Window* window = link->app ? link->app->window(kMainWindowLabel) : nullptr;
+            Window* window = link->app ? link->app->window(client::main_window_label) : nullptr;
             return window ? window->gtk_window() : nullptr;
         }));
     auto opener = std::make_shared<shell::GioOpener>();

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "client/src/api/api_client.hpp"
-#include "client/src/app/app_identity.hpp"
+#include "client/config/app_identity.hpp"
 #include "client/tests/api_url.hpp"
 #include "client/tests/error_code.hpp"
 #include "common/files/known_folders.hpp"

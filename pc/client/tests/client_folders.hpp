@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/src/app/app_identity.hpp"
+#include "client/config/app_identity.hpp"
 #include "common/files/known_folders.hpp"
 #include "common/files/tests/scratch_folder.hpp"
 

@@ -22,7 +22,7 @@ namespace zumi::testing {
 
 inline std::string sha256_of(std::string_view bytes) {
     auto digest = StreamingSha256::create();
-    digest->update(bytes);
+    if (!digest->update(bytes)) return {};
     return *digest->finish();
 }
 

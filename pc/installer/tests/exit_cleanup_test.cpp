@@ -6,7 +6,7 @@
 
 #include <thread>
 
-#include "client/src/app/app_identity.hpp"
+#include "client/config/app_identity.hpp"
 #include "installer/tests/install_fixture.hpp"
 #include "shell/engine_folders.hpp"
 

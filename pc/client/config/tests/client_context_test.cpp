@@ -7,7 +7,7 @@
 
 #include "client/config/app_icon.hpp"
 #include "client/config/product.hpp"
-#include "client/src/app/app_identity.hpp"
+#include "client/config/app_identity.hpp"
 #include "shell/browser_args.hpp"
 
 namespace zumi::client {

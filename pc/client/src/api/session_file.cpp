@@ -3,7 +3,7 @@
 #include <mutex>
 #include <system_error>
 
-#include "client/src/app/app_identity.hpp"
+#include "client/config/app_identity.hpp"
 #include "common/files/atomic_write.hpp"
 #include "common/files/text_file.hpp"
 

@@ -8,42 +8,42 @@ namespace zumi {
 AppMainWindow::~AppMainWindow() = default;
 
 bool AppMainWindow::exists() const {
-    return app_.window(kMainWindowLabel) != nullptr;
+    return app_.window(client::main_window_label) != nullptr;
 }
 
 bool AppMainWindow::hide() {
-    Window* window = app_.window(kMainWindowLabel);
+    Window* window = app_.window(client::main_window_label);
     if (window == nullptr) return false;
     window->hide();
     return true;
 }
 
 void AppMainWindow::show() {
-    if (Window* window = app_.window(kMainWindowLabel)) window->show();
+    if (Window* window = app_.window(client::main_window_label)) window->show();
 }
 
 void AppMainWindow::unminimize() {
-    if (Window* window = app_.window(kMainWindowLabel)) window->unminimize();
+    if (Window* window = app_.window(client::main_window_label)) window->unminimize();
 }
 
 void AppMainWindow::focus() {
-    if (Window* window = app_.window(kMainWindowLabel)) window->focus();
+    if (Window* window = app_.window(client::main_window_label)) window->focus();
 }
 
 bool AppMainWindow::is_minimized() const {
-    Window* window = app_.window(kMainWindowLabel);
+    Window* window = app_.window(client::main_window_label);
     return window != nullptr && window->state().minimized;
 }
 
 void AppMainWindow::set_engine_suspended(bool suspended) {
-    Window* window = app_.window(kMainWindowLabel);
+    Window* window = app_.window(client::main_window_label);
     if (window == nullptr) return;
     if (!suspension_) suspension_ = std::make_unique<shell::WebKitSuspension>(window->web_view());
     suspension_->set_suspended(suspended);
 }
 
 bool main_window_in_foreground(const App& app) {
-    auto state = app.window_state(kMainWindowLabel);
+    auto state = app.window_state(client::main_window_label);
     return state && state->visible && state->focused;
 }
 

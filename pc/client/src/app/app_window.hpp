@@ -1,16 +1,14 @@
 #pragma once
-// The application's window labelled "main", as the window behaviour and the live notifications
-// see it.
+// The application's main window, as the window behaviour and the live notifications see it.
 
 #include <memory>
 
+#include "client/config/client_context.hpp"
 #include "client/src/app/window_behaviour.hpp"
 #include "shell/app.hpp"
 #include "shell/facilities/engine_suspension.hpp"
 
 namespace zumi {
-
-inline constexpr std::string_view kMainWindowLabel = "main";
 
 // The main window of `app` with its engine's suspension. Main thread only.
 class AppMainWindow final : public MainWindow {

@@ -1,6 +1,6 @@
 #include "client/src/app/tray_icon.hpp"
 
-#include "client/src/app/app_identity.hpp"
+#include "client/config/app_identity.hpp"
 #include "client/src/app/window_behaviour.hpp"
 
 namespace zumi {

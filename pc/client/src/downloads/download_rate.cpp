@@ -1,6 +1,6 @@
 #include "client/src/downloads/download_rate.hpp"
 
-#include "client/src/app/app_identity.hpp"
+#include "client/config/app_identity.hpp"
 #include "common/files/settings_readers.hpp"
 #include "common/files/text_file.hpp"
 

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <mutex>
 
-#include "client/src/app/app_identity.hpp"
+#include "client/config/app_identity.hpp"
 #include "client/src/archive/manifest.hpp"
 #include "common/files/atomic_write.hpp"
 #include "common/files/text_file.hpp"

@@ -1,6 +1,6 @@
 #include "client/src/play/playtime_file.hpp"
 
-#include "client/src/app/app_identity.hpp"
+#include "client/config/app_identity.hpp"
 #include "common/files/atomic_write.hpp"
 #include "common/files/text_file.hpp"
 

@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "client/src/app/app_identity.hpp"
+#include "client/config/app_identity.hpp"
 #include "client/tests/account_test_support.hpp"
 
 namespace zumi {

@@ -5,7 +5,7 @@
 #include <map>
 #include <thread>
 
-#include "client/src/app/app_identity.hpp"
+#include "client/config/app_identity.hpp"
 #include "common/files/tests/scratch_folder.hpp"
 #include "shell/facilities/fakes/fake_folder_picker.hpp"
 
