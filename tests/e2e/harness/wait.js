@@ -1,13 +1,18 @@
 import { setTimeout as sleep } from 'node:timers/promises';
 
+// How long a single check may stay unanswered past the deadline (a WebDriver command that
+// never answers) before the wait gives up instead of hanging.
+const UNANSWERED_CHECK_GRACE_MS = 5_000;
+
 // Polls `probe` until it returns a value other than undefined/false/null, or throws after
-// `timeoutMs` with `what` in the message.
+// `timeoutMs` with `what` in the message. A check that never settles ends the wait too.
 export async function waitFor(probe, { timeoutMs = 10_000, intervalMs = 50, what = 'condition' } = {}) {
   const deadline = Date.now() + timeoutMs;
   let lastError;
   for (;;) {
     try {
-      const value = await probe();
+      const limit = Math.max(deadline - Date.now(), 0) + UNANSWERED_CHECK_GRACE_MS;
+      const value = await withTimeout(Promise.resolve().then(probe), limit, 'a check did not answer');
       if (value !== undefined && value !== false && value !== null) return value;
     } catch (error) {
       lastError = error;

@@ -74,3 +74,10 @@ Gtk.main()
   const { stdout } = await run('/usr/bin/python3', ['-c', script], { env: { ...process.env, NO_AT_BRIDGE: '1' } });
   assert.equal(stdout.trim(), 'minimised');
 });
+
+test('a wait gives up on a check that never answers instead of hanging', async () => {
+  await assert.rejects(
+    waitFor(() => new Promise(() => {}), { timeoutMs: 20, what: 'a silent check' }),
+    /timed out after 20 ms waiting for a silent check: a check did not answer/,
+  );
+});

@@ -14,7 +14,8 @@ import {
 } from './limitArithmetic';
 import { SettingsErrorLine } from './SettingsErrorLine';
 import { SettingsRow } from './SettingsSection';
-import { settingsButton, settingsField } from './settingsLook';
+import { field } from '../../ui/patterns';
+import { settingsButton } from './settingsLook';
 import { useNativeSetting } from './useNativeSetting';
 
 const customOption = 'custom';
@@ -71,7 +72,7 @@ export function DownloadLimitControl() {
           value={selected}
           disabled={bytes === undefined || busy}
           onChange={(event) => choose(event.target.value)}
-          className={settingsField}
+          className={field.settings}
         >
           {presetLimits.map((mo) => (
             <option key={mo} value={mo}>
@@ -93,7 +94,7 @@ export function DownloadLimitControl() {
               setText(event.target.value);
               limit.clearFailure();
             }}
-            className={`w-24 ${settingsField}`}
+            className={`w-24 ${field.settings}`}
           />
           <span className="text-sm text-muted">{t('settings.speedUnit')}</span>
           <button type="submit" disabled={busy || text.trim() === '' || unchanged} className={settingsButton}>

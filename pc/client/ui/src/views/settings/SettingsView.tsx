@@ -9,7 +9,7 @@ import { DownloadLimitControl } from './DownloadLimitControl';
 import { InstallationFolderRow } from './InstallationFolderRow';
 import { LocalSettingSwitch } from './LocalSettingSwitch';
 import { SettingsRow, SettingsSection } from './SettingsSection';
-import { settingsField } from './settingsLook';
+import { field } from '../../ui/patterns';
 
 /** The client's version as the page shows it. */
 export const pageVersion = '0.1.0';
@@ -26,7 +26,7 @@ function SelectRow({ label, choices }: { label: string; choices: Choice[] }) {
   return (
     <SettingsRow>
       <label htmlFor={id}>{label}</label>
-      <select id={id} defaultValue={choices[0]?.value} className={settingsField}>
+      <select id={id} defaultValue={choices[0]?.value} className={field.settings}>
         {choices.map((choice) => (
           <option key={choice.value} value={choice.value} disabled={choice.disabled}>
             {choice.label}
