@@ -148,19 +148,25 @@ TEST_F(GameCommands, PauseThenResumeEndsWithTheSameBytes) {
 }
 
 TEST_F(GameCommands, InstallWhileAJobRunsSetsItBackToRun) {
-    // The body's second half comes late: the pause and the new install both happen while the
-    // job waits for it, so it never sees the pause.
+    // The body's second half comes late: once the job has taken the first half, the pause and
+    // the new install both happen while it waits for the rest, so it never sees the pause.
     const std::size_t half = kArchive.size() / 2;
     h.context.timings.body_read = 10s;
+    h.context.timings.event_interval = 0ms;  // every piece reports how far the job is
     ScriptedServer server;
     server.on("GET", "/game.zip",
               Script()
                   .head(200, {{"Content-Length", std::to_string(kArchive.size())}})
                   .send(kArchive.substr(0, half))
-                  .pause(1s)
+                  .pause(2s)
                   .send(kArchive.substr(half)));
     ASSERT_TRUE(install("mon-jeu", server.url("/game.zip")));
-    ASSERT_TRUE(h.wait_for_phase("download"));
+    const auto taken = [&] {
+        const auto all = h.progress();
+        return all.empty() ? 0 : all.back().done;
+    };
+    for (int i = 0; i < 150 && taken() < half; ++i) std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(taken(), half) << "the job never took the first half";
     const auto job = [&] {
         const std::lock_guard lock(h.context.jobs.map->mutex);
         return h.context.jobs.map->value.at("mon-jeu");
