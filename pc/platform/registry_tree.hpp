@@ -5,8 +5,6 @@
 // keep the case they were first written with. Data are the value's bytes as the other system
 // stores them: REG_SZ text as UTF-16LE with one terminating zero unit, REG_DWORD as 4
 // little-endian bytes.
-//
-// No std::expected in this header: the decoder is also built by the fuzzer's compiler.
 
 #include <cstdint>
 #include <optional>

@@ -7,8 +7,6 @@
 // UTF-16 unit count and units); a terminal extra-data block. The decoder reads that form and
 // also links that carry a LinkInfo structure, further strings or extra-data blocks (skipped);
 // it refuses anything cut short, inconsistent or not Unicode.
-//
-// No std::expected in this header: the decoder is also built by the fuzzer's compiler.
 
 #include <cstdint>
 #include <optional>

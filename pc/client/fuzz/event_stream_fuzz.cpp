@@ -1,6 +1,6 @@
 // libFuzzer target: any bytes as an event-stream body. The first byte chooses where the rest is
 // cut in two; the events must be the same as those of the whole body fed at once, and every
-// name and data must be well-formed UTF-8. Built and run by run_event_stream.sh.
+// name and data must be well-formed UTF-8. The fuzz build (ZUMI_FUZZ) builds and runs it.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // libFuzzer target: any bytes given to the ZIP reader as an archive, every entry read to its
-// end, every name run through the entry-name rule. Built and run by run.sh.
+// end, every name run through the entry-name rule. The fuzz build (ZUMI_FUZZ) builds and runs it.
 
 #include <sys/mman.h>
 #include <unistd.h>

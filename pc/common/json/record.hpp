@@ -106,7 +106,8 @@ template <class Record, class Fn>
 bool with_field(std::size_t index, Fn&& fn) {
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
         bool result = false;
-        ((index == I && (result = fn(std::get<I>(Fields<Record>::list)), true)) || ...);
+        static_cast<void>(
+            ((index == I && (result = fn(std::get<I>(Fields<Record>::list)), true)) || ...));
         return result;
     }
     (std::make_index_sequence<field_count<Record>>{});

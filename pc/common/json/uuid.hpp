@@ -2,7 +2,6 @@
 // 128-bit identifiers as the store's API sends them and as the page receives them.
 
 #include <array>
-#include <compare>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,7 +11,7 @@ namespace zumi::json {
 
 struct Uuid {
     std::array<std::uint8_t, 16> bytes{};
-    friend auto operator<=>(const Uuid&, const Uuid&) = default;
+    friend bool operator==(const Uuid&, const Uuid&) = default;
 };
 
 // Accepts 32 hexadecimal digits; the 36-character 8-4-4-4-12 form with hyphens; that form in

@@ -1,6 +1,6 @@
 // libFuzzer target: any bytes as the registry's store file. A file the decoder accepts must be
 // exactly what the encoder writes for the tree it read, so nothing is lost or invented when the
-// store is written back. Built and run by run.sh.
+// store is written back. The fuzz build (ZUMI_FUZZ) builds and runs it.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // libFuzzer target: any bytes as a shell link file. A link the decoder accepts has well-formed
 // UTF-8 texts, and written again by the encoder (when it holds nothing that the encoder leaves
-// out) it reads back the same. Built and run by run.sh.
+// out) it reads back the same. The fuzz build (ZUMI_FUZZ) builds and runs it.
 
 #include <cstddef>
 #include <cstdint>
