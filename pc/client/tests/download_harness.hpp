@@ -107,10 +107,7 @@ class DownloadHarness {
         }
         return false;
     }
-    bool jobs_empty() const {
-        const std::lock_guard lock(context.jobs.map->mutex);
-        return context.jobs.map->value.empty();
-    }
+    bool jobs_empty() const { return context.jobs.empty(); }
 
     ClientFolders folders;
     std::shared_ptr<RecordingSink> sink = std::make_shared<RecordingSink>();

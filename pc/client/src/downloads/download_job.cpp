@@ -172,25 +172,17 @@ class Job {
         }
     }
 
-    // The control check. A pause or cancel is confirmed under the `Jobs` lock: an
-    // `install_game` that set the job back to run before that wins and the job goes on, and
-    // once the entry is gone a new `install_game` starts a new job. So no request is lost and
-    // no entry outlives its job.
+    // The control check; see `Jobs::confirm_state`.
     bool keep_going(std::uint64_t offset) {
-        const JobState seen = control_->state.load();
-        if (seen != JobState::paused && seen != JobState::cancelled) return true;
-        std::unique_lock lock(context_.jobs.map->mutex);
-        switch (control_->state.load()) {
+        const auto stopping = [this](JobState state) {
+            // Deleted before the entry goes, so a new job never sees the file vanish.
+            if (state == JobState::cancelled) ::unlink(part_.c_str());
+        };
+        switch (context_.jobs.confirm_state(order_.slug, control_, stopping)) {
             case JobState::paused:
-                remove_entry();
-                lock.unlock();
                 emit(ProgressPhase::paused, offset, 0.0);
                 return false;
             case JobState::cancelled:
-                // Deleted before the entry goes, so a new job never sees the file vanish.
-                ::unlink(part_.c_str());
-                remove_entry();
-                lock.unlock();
                 emit_game_progress(*context_.events, order_.slug, ProgressPhase::cancelled, 0,
                                    order_.size, 0.0);
                 return false;
@@ -209,32 +201,20 @@ class Job {
             });
         if (!installed) return fail(Error::internal_error);
         if (!*installed) return fail(installed->error());
-        leave_jobs();
+        context_.jobs.finish(order_.slug, control_);
         emit(ProgressPhase::installed, order_.size, 0.0);
     }
 
     // The entry goes before the final event, so that the page, once it hears the job ended,
     // can always start a new one.
     void fail(const ErrorCode& code) {
-        leave_jobs();
+        context_.jobs.finish(order_.slug, control_);
         send_game_progress(*context_.events, GameProgress{.slug = order_.slug,
                                                           .phase = ProgressPhase::error,
                                                           .done = 0,
                                                           .total = order_.size,
                                                           .speed = 0.0,
                                                           .error = std::string(code.text())});
-    }
-
-    void leave_jobs() {
-        const std::lock_guard lock(context_.jobs.map->mutex);
-        remove_entry();
-    }
-
-    // With the `Jobs` lock held.
-    void remove_entry() {
-        auto& map = context_.jobs.map->value;
-        const auto found = map.find(order_.slug);
-        if (found != map.end() && found->second == control_) map.erase(found);
     }
 
     void emit(ProgressPhase phase, std::uint64_t done, double speed) {

@@ -66,14 +66,7 @@ std::expected<void, ErrorCode> install_game(const DownloadContext& context, std:
     if (auto valid = validate_slug(slug); !valid) return valid;
     auto control = std::make_shared<JobControl>();
     fs::path folder;
-    {
-        // Held across the search, the check and the insertion: one job per slug.
-        const std::lock_guard lock(context.jobs.map->mutex);
-        auto& jobs = context.jobs.map->value;
-        if (const auto found = jobs.find(slug); found != jobs.end()) {
-            found->second->state = JobState::run;
-            return {};
-        }
+    const auto start = context.jobs.start(slug, control, [&]() -> std::expected<void, ErrorCode> {
         const auto folders = install_folders(env);
         if (!folders) return std::unexpected(folders.error());
         if (auto installed = find_installed_folder(*folders, slug)) {
@@ -83,9 +76,10 @@ std::expected<void, ErrorCode> install_game(const DownloadContext& context, std:
         } else {
             folder = folders->front();
         }
-        if (auto checked = check_install_folder(folder / slug); !checked) return checked;
-        jobs.emplace(std::string(slug), control);
-    }
+        return check_install_folder(folder / slug);
+    });
+    if (!start) return std::unexpected(start.error());
+    if (*start == Jobs::Start::resumed) return {};  // the job that runs goes on
 
     DownloadOrder order{.folder = std::move(folder),
                         .slug = std::string(slug),
@@ -100,36 +94,29 @@ std::expected<void, ErrorCode> install_game(const DownloadContext& context, std:
         });
     if (!started) {
         // Only when the runtime is shutting down: leave no entry without a job.
-        const std::lock_guard lock(context.jobs.map->mutex);
-        context.jobs.map->value.erase(std::string(slug));
+        context.jobs.finish(slug, control);
         return std::unexpected(Error::internal_error);
     }
     return {};
 }
 
 void pause_game(Jobs& jobs, std::string_view slug) {
-    const std::lock_guard lock(jobs.map->mutex);
-    if (const auto found = jobs.map->value.find(slug); found != jobs.map->value.end()) {
-        found->second->state = JobState::paused;
-    }
+    jobs.set_state(slug, JobState::paused);
 }
 
 std::expected<void, ErrorCode> cancel_game(Jobs& jobs, EventSink& events, std::string_view slug,
                                              const Environment& env) {
     if (auto valid = validate_slug(slug); !valid) return valid;
-    // Held until the answer, so that no job for the slug starts in between.
-    const std::lock_guard lock(jobs.map->mutex);
-    if (const auto found = jobs.map->value.find(slug); found != jobs.map->value.end()) {
-        found->second->state = JobState::cancelled;
+    // Without a job, the partial download is deleted before any job for the slug can start.
+    return jobs.set_state(slug, JobState::cancelled, [&]() -> std::expected<void, ErrorCode> {
+        const auto folders = install_folders(env);
+        if (!folders) return std::unexpected(folders.error());
+        if (auto partial = find_partial_download_folder(*folders, slug)) {
+            ::unlink(part_file_path(*partial, slug).c_str());
+        }
+        emit_game_progress(events, slug, ProgressPhase::cancelled, 0, 0, 0.0);
         return {};
-    }
-    const auto folders = install_folders(env);
-    if (!folders) return std::unexpected(folders.error());
-    if (auto partial = find_partial_download_folder(*folders, slug)) {
-        ::unlink(part_file_path(*partial, slug).c_str());
-    }
-    emit_game_progress(events, slug, ProgressPhase::cancelled, 0, 0, 0.0);
-    return {};
+    });
 }
 
 std::expected<void, ErrorCode> uninstall_game(std::string_view slug, const Environment& env) {

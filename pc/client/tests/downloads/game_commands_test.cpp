@@ -167,11 +167,9 @@ TEST_F(GameCommands, InstallWhileAJobRunsSetsItBackToRun) {
     };
     for (int i = 0; i < 150 && taken() < half; ++i) std::this_thread::sleep_for(10ms);
     ASSERT_EQ(taken(), half) << "the job never took the first half";
-    const auto job = [&] {
-        const std::lock_guard lock(h.context.jobs.map->mutex);
-        return h.context.jobs.map->value.at("mon-jeu");
-    };
+    const auto job = [&] { return h.context.jobs.control_of("mon-jeu"); };
     const std::shared_ptr<JobControl> running = job();
+    ASSERT_NE(running, nullptr);
     pause_game(h.context.jobs, "mon-jeu");
     ASSERT_TRUE(install("mon-jeu", server.url("/game.zip")));
     EXPECT_EQ(job(), running) << "a new job replaced the running one";
