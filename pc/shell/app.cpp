@@ -51,7 +51,7 @@ WebKitWebView* on_automation_create_web_view(WebKitAutomationSession*, gpointer 
     auto* app = static_cast<App*>(data);
     Window* window = app->window("main");
     if (!window) {
-        for (auto& [label, w] : app->impl().windows) return w->web_view();
+        for (auto& [label, w] : App::Impl::of(*app).windows) return w->web_view();
         return nullptr;
     }
     return window->web_view();
@@ -122,8 +122,8 @@ std::expected<std::unique_ptr<App>, std::string> AppBuilder::build(AppContext co
     }
     impl->web_context = create_web_context(impl->context, impl->automation);
     auto app = std::make_unique<App>(std::move(impl));
-    if (app->impl().automation) {
-        g_signal_connect(app->impl().web_context, "automation-started",
+    if (const App::Impl& built = App::Impl::of(*app); built.automation) {
+        g_signal_connect(built.web_context, "automation-started",
                          G_CALLBACK(on_automation_started), app.get());
     }
     return app;

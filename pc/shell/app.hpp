@@ -163,9 +163,8 @@ class App {
     }
     const UrlOpener& url_opener() const;
 
-    Impl& impl() { return *impl_; }
-
   private:
+    // The shell's own sources reach the inside through App::Impl::of.
     std::unique_ptr<Impl> impl_;
     std::shared_ptr<StateRegistry> states_;
     std::shared_ptr<StateRegistry> facilities_;

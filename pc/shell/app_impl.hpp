@@ -18,6 +18,8 @@ typedef struct _JSCValue JSCValue;
 namespace zumi {
 
 struct App::Impl {
+    static Impl& of(App& app) { return *app.impl_; }
+
     AppContext context;
     std::shared_ptr<StateRegistry> states;
     std::shared_ptr<StateRegistry> facilities;

@@ -70,7 +70,7 @@ void route_call(App& app, Window& window, PageCall call, std::shared_ptr<AnswerC
         }
         return;
     }
-    const CommandHandler& handler = app.impl().command_handler;
+    const CommandHandler& handler = App::Impl::of(app).command_handler;
     if (!handler || !handler(invocation)) {
         answer->reject(rejection::unknown_command(invocation.command()));
     }

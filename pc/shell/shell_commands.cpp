@@ -55,7 +55,7 @@ void event_listen(App& app, Window& caller, const Invocation& call) {
     if (!target) {
         return call.reject(rejection::invalid_argument(call.command(), "target", target.error()));
     }
-    auto& table = app.impl().subscriptions[caller.label()];
+    auto& table = App::Impl::of(app).subscriptions[caller.label()];
     call.resolve(table.add(std::move(*event), std::move(*target), *handler));
 }
 
@@ -64,8 +64,9 @@ void event_unlisten(App& app, Window& caller, const Invocation& call) {
     if (!event) return call.reject(event.error());
     auto id = arg<std::uint64_t>(call, "eventId");
     if (!id) return call.reject(id.error());
-    auto table = app.impl().subscriptions.find(caller.label());
-    if (table != app.impl().subscriptions.end()) table->second.remove(*event, *id);
+    auto& subscriptions = App::Impl::of(app).subscriptions;
+    auto table = subscriptions.find(caller.label());
+    if (table != subscriptions.end()) table->second.remove(*event, *id);
     call.resolve(nullptr);
 }
 

@@ -64,7 +64,7 @@ struct WindowSignals {
         w->window_ = nullptr;
         w->view_ = nullptr;
         w->state_->set_visible(false);
-        w->app_.impl().window_destroyed(w->label());
+        App::Impl::of(w->app_).window_destroyed(w->label());
     }
 
     static gboolean configure(GtkWidget*, GdkEventConfigure*, Window* w) {
@@ -135,7 +135,7 @@ struct WindowSignals {
 
     static void load_changed(WebKitWebView*, WebKitLoadEvent event, Window* w) {
         // A new document starts without subscriptions: the old page's handlers are gone.
-        if (event == WEBKIT_LOAD_COMMITTED) w->app_.impl().subscriptions.erase(w->label());
+        if (event == WEBKIT_LOAD_COMMITTED) App::Impl::of(w->app_).subscriptions.erase(w->label());
     }
 
     static void view_close(WebKitWebView*, Window* w) {
@@ -159,7 +159,7 @@ Window::~Window() {
 }
 
 void Window::build() {
-    App::Impl& impl = app_.impl();
+    App::Impl& impl = App::Impl::of(app_);
     content_ = webkit_user_content_manager_new();
     webkit_user_content_manager_register_script_message_handler_with_reply(content_, "zumi",
                                                                            nullptr);
@@ -259,14 +259,14 @@ Size Window::size() const {
 void Window::report_resize() {
     last_size_ = size();
     WindowEvent event(WindowEvent::Kind::Resized, last_size_);
-    for (auto& hook : app_.impl().window_hooks) hook(app_, *this, event);
+    for (auto& hook : App::Impl::of(app_).window_hooks) hook(app_, *this, event);
     app_.emit_to(label(), resize_event,
                  {{"width", last_size_.width}, {"height", last_size_.height}});
 }
 
 void Window::request_close() {
     WindowEvent event(WindowEvent::Kind::CloseRequested, size());
-    for (auto& hook : app_.impl().window_hooks) hook(app_, *this, event);
+    for (auto& hook : App::Impl::of(app_).window_hooks) hook(app_, *this, event);
     if (!event.close_prevented() && window_) gtk_widget_destroy(window_);
 }
 

@@ -7,13 +7,13 @@
 #include <map>
 
 #include "client/tests/api_url.hpp"
-#include "client/tests/bare_app.hpp"
 #include "client/src/downloads/download_rate.hpp"
 #include "client/src/downloads/jobs.hpp"
 #include "client/src/social/live_state.hpp"
 #include "client/src/social/presence_state.hpp"
 #include "client/tests/client_folders.hpp"
 #include "common/files/text_file.hpp"
+#include "shell/testing/bare_app.hpp"
 #include "testkit/scripted_server.hpp"
 
 namespace zumi {

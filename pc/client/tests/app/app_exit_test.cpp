@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "client/tests/api_url.hpp"
-#include "client/tests/bare_app.hpp"
 #include "client/tests/client_folders.hpp"
+#include "shell/testing/bare_app.hpp"
 #include "testkit/scripted_server.hpp"
 
 namespace zumi {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "client/tests/bare_app.hpp"
 #include "client/config/app_icon.hpp"
 #include "client/config/client_context.hpp"
 #include "client/src/downloads/download_rate.hpp"
@@ -10,6 +9,7 @@
 #include "client/src/app/tray_setting.hpp"
 #include "client/tests/client_folders.hpp"
 #include "shell/facilities/fakes/fake_tray.hpp"
+#include "shell/testing/bare_app.hpp"
 
 namespace zumi {
 namespace {
@@ -46,7 +46,7 @@ TEST_F(SetupAppTest, WithATrayBothSettingsAreLoadedAndTheIconIsKept) {
     seed("download-limit.json", "20000\n");
     seed("close-to-tray.json", "false");
     app.facility<shell::Tray>(tray);
-    app.app().impl().context = client::client_context(AssetTable());
+    app.context(client::client_context(AssetTable()));
     EXPECT_EQ(setup(), "");
     ASSERT_NE(app.app().state<DownloadRate>(), nullptr);
     EXPECT_EQ(download_limit(*app.app().state<DownloadRate>()), 20000u);

@@ -11,26 +11,25 @@
 #include <string_view>
 
 #include "shell/app.hpp"
-#include "shell/app_impl.hpp"
+#include "shell/state_registry.hpp"
 
 namespace zumi::testing {
 
 class BareApp {
   public:
-    BareApp() {
-        auto impl = std::make_unique<App::Impl>();
-        impl->states = std::make_shared<StateRegistry>();
-        impl->facilities = std::make_shared<StateRegistry>();
-        app_ = std::make_unique<App>(std::move(impl));
-    }
+    BareApp();
 
     App& app() { return *app_; }
+    // A desktop facility, as a builder would have registered it.
     template <class T>
     void facility(std::shared_ptr<T> value) {
-        app_->impl().facilities->add(std::move(value));
+        facilities_->add(std::move(value));
     }
+    // The configuration the application would have been built with.
+    void context(AppContext context);
 
   private:
+    std::shared_ptr<StateRegistry> facilities_ = std::make_shared<StateRegistry>();
     std::unique_ptr<App> app_;
 };
 
