@@ -55,8 +55,11 @@ CommandResult answer_text(std::expected<std::string, ErrorCode> result) {
 
 // Settings.
 
-CommandResult api_base_command(const Invocation&, Runtime&) {
-    return Json(api_base_url());
+CommandResult api_base_command(const Invocation& call, Runtime&) {
+    auto args = gather(call, State<ApiClient>{"client"});
+    if (!args) return std::unexpected(args.error());
+    auto [client] = *args;
+    return Json(client->base_url);
 }
 
 CommandResult close_to_tray_command(const Invocation& call, Runtime&) {
@@ -97,7 +100,7 @@ CommandResult notifications_reconnect_command(const Invocation& call, Runtime& r
 // Games.
 
 CommandResult list_games_command(const Invocation& call, Runtime&) {
-    auto args = gather(call, State<http::HttpClient>{"client"});
+    auto args = gather(call, State<ApiClient>{"client"});
     if (!args) return std::unexpected(args.error());
     auto [client] = *args;
     return answer_text(list_games(*client));
@@ -126,7 +129,7 @@ CommandResult installed_games_command(const Invocation&, Runtime&) {
 }
 
 CommandResult install_game_command(const Invocation& call, Runtime& runtime) {
-    auto args = gather(call, State<Jobs>{"jobs"}, State<http::HttpClient>{"client"},
+    auto args = gather(call, State<Jobs>{"jobs"}, State<ApiClient>{"client"},
                        Page<std::string>{"slug"}, Page<Strings>{"urls"},
                        Page<std::uint64_t>{"size"}, Page<std::string>{"sha256"},
                        Page<std::string>{"launch"}, Page<std::string>{"version"});
@@ -137,7 +140,7 @@ CommandResult install_game_command(const Invocation& call, Runtime& runtime) {
     if (!rate) return std::unexpected(rate.error());
     DownloadContext context{.events = std::make_shared<AppEventSink>(call.app()),
                             .runtime = &runtime,
-                            .client = *client,
+                            .client = client->http,
                             .rate = *std::get<0>(*rate),
                             .jobs = *jobs};
     return answer(install_game(context, slug, std::move(urls), size, std::move(sha256),
@@ -179,7 +182,7 @@ CommandResult launch_game_command(const Invocation& call, Runtime& runtime) {
 // Account.
 
 CommandResult account_login_command(const Invocation& call, Runtime&) {
-    auto args = gather(call, State<http::HttpClient>{"client"}, Page<std::string>{"email"},
+    auto args = gather(call, State<ApiClient>{"client"}, Page<std::string>{"email"},
                        Page<std::string>{"password"});
     if (!args) return std::unexpected(args.error());
     auto [client, email, password] = *args;
@@ -187,39 +190,39 @@ CommandResult account_login_command(const Invocation& call, Runtime&) {
 }
 
 CommandResult account_register_command(const Invocation& call, Runtime&) {
-    auto args = gather(call, State<http::HttpClient>{"client"}, Page<std::string>{"email"},
+    auto args = gather(call, State<ApiClient>{"client"}, Page<std::string>{"email"},
                        Page<std::string>{"password"}, Page<std::string>{"displayName"});
     if (!args) return std::unexpected(args.error());
     auto [client, email, password, display_name] = *args;
     return answer_text(account_register(*client, email, password, display_name));
 }
 
-// The commands whose only argument is the HTTP client and that answer JSON text.
-template <std::expected<std::string, ErrorCode> (*Handler)(const http::HttpClient&,
+// The commands whose only argument is the API client and that answer JSON text.
+template <std::expected<std::string, ErrorCode> (*Handler)(const ApiClient&,
                                                            const Environment&)>
 CommandResult client_command(const Invocation& call, Runtime&) {
-    auto args = gather(call, State<http::HttpClient>{"client"});
+    auto args = gather(call, State<ApiClient>{"client"});
     if (!args) return std::unexpected(args.error());
     auto [client] = *args;
     return answer_text(Handler(*client, process_environment));
 }
 
 CommandResult account_logout_command(const Invocation& call, Runtime&) {
-    auto args = gather(call, State<http::HttpClient>{"client"});
+    auto args = gather(call, State<ApiClient>{"client"});
     if (!args) return std::unexpected(args.error());
     auto [client] = *args;
     return answer_text(account_logout(*client));
 }
 
 CommandResult account_acquire_command(const Invocation& call, Runtime&) {
-    auto args = gather(call, State<http::HttpClient>{"client"}, Page<std::string>{"slug"});
+    auto args = gather(call, State<ApiClient>{"client"}, Page<std::string>{"slug"});
     if (!args) return std::unexpected(args.error());
     auto [client, slug] = *args;
     return answer_text(account_acquire(*client, slug));
 }
 
 CommandResult account_wish_command(const Invocation& call, Runtime&) {
-    auto args = gather(call, State<http::HttpClient>{"client"}, Page<std::string>{"slug"},
+    auto args = gather(call, State<ApiClient>{"client"}, Page<std::string>{"slug"},
                        Page<bool>{"on"});
     if (!args) return std::unexpected(args.error());
     auto [client, slug, on] = *args;
@@ -227,14 +230,14 @@ CommandResult account_wish_command(const Invocation& call, Runtime&) {
 }
 
 CommandResult account_wishlist_sync_command(const Invocation& call, Runtime&) {
-    auto args = gather(call, State<http::HttpClient>{"client"}, Page<Strings>{"slugs"});
+    auto args = gather(call, State<ApiClient>{"client"}, Page<Strings>{"slugs"});
     if (!args) return std::unexpected(args.error());
     auto [client, slugs] = *args;
     return answer_text(account_wishlist_sync(*client, slugs));
 }
 
 CommandResult account_google_command(const Invocation& call, Runtime& runtime) {
-    auto args = gather(call, State<http::HttpClient>{"client"});
+    auto args = gather(call, State<ApiClient>{"client"});
     if (!args) return std::unexpected(args.error());
     auto [client] = *args;
     auto* opener = call.app().facility<shell::Opener>();
@@ -249,7 +252,7 @@ CommandResult account_google_command(const Invocation& call, Runtime& runtime) {
 }
 
 CommandResult friends_api_command(const Invocation& call, Runtime&) {
-    auto args = gather(call, State<http::HttpClient>{"client"}, Page<std::string>{"method"},
+    auto args = gather(call, State<ApiClient>{"client"}, Page<std::string>{"method"},
                        Page<std::string>{"path"}, Optional<Json>{"body"});
     if (!args) return std::unexpected(args.error());
     auto [client, method, path, body] = *args;
@@ -257,14 +260,14 @@ CommandResult friends_api_command(const Invocation& call, Runtime&) {
 }
 
 CommandResult account_notifications_command(const Invocation& call, Runtime&) {
-    auto args = gather(call, State<http::HttpClient>{"client"}, Optional<std::int64_t>{"before"});
+    auto args = gather(call, State<ApiClient>{"client"}, Optional<std::int64_t>{"before"});
     if (!args) return std::unexpected(args.error());
     auto [client, before] = *args;
     return answer(account_notifications(*client, before));
 }
 
 CommandResult account_notifications_read_command(const Invocation& call, Runtime&) {
-    auto args = gather(call, State<http::HttpClient>{"client"}, Optional<Int64s>{"ids"});
+    auto args = gather(call, State<ApiClient>{"client"}, Optional<Int64s>{"ids"});
     if (!args) return std::unexpected(args.error());
     auto [client, ids] = *args;
     return answer(account_notifications_read(*client, ids));

@@ -81,8 +81,8 @@ void register_facilities(AppBuilder& builder, const std::shared_ptr<AppLink>& li
 }  // namespace
 
 void run(AssetTable assets, RunOptions options) {
-    auto client = build_http_client();
-    if (!client) fatal("client HTTP");
+    auto http = build_http_client();
+    if (!http) fatal("client HTTP");
 
     auto link = std::make_shared<AppLink>();
     auto behaviour = std::make_shared<WindowBehaviour>(behaviour_hooks(link));
@@ -90,7 +90,8 @@ void run(AssetTable assets, RunOptions options) {
 
     AppBuilder builder;
     register_facilities(builder, link);
-    builder.manage(std::move(*client)).manage(Jobs{}).manage(Live{}).manage(Presence{});
+    builder.manage(ApiClient{.http = std::move(*http), .base_url = api_base_url()})
+        .manage(Jobs{}).manage(Live{}).manage(Presence{});
     builder.setup([link, behaviour, &runtime](App& app) {
         setup_app(app, ClientSetup{
                            .on_tray_menu =

@@ -10,7 +10,6 @@
 
 #include "client/src/api/api_client.hpp"
 #include "client/config/app_identity.hpp"
-#include "client/tests/api_url.hpp"
 #include "client/tests/error_code.hpp"
 #include "common/files/known_folders.hpp"
 #include "common/files/tests/scratch_folder.hpp"
@@ -55,10 +54,11 @@ inline constexpr std::string_view kPageUser =
     R"("email_verified":false,"username":"soa","avatar":"","region":"","language":"","bio":"",)"
     R"("has_password":false,"has_google":false,"role":"","avatar_url":null})";
 
-inline http::HttpClient make_client() {
-    auto client = build_http_client();
-    if (!client) ADD_FAILURE() << client.error();
-    return *client;
+// The program's API client, sending to `base_url`.
+inline ApiClient make_client(std::string_view base_url) {
+    auto http = build_http_client();
+    if (!http) ADD_FAILURE() << http.error();
+    return {.http = *http, .base_url = std::string(base_url)};
 }
 
 }  // namespace zumi::testing

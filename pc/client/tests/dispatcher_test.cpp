@@ -6,7 +6,7 @@
 #include <future>
 #include <map>
 
-#include "client/tests/api_url.hpp"
+#include "client/src/api/api_client.hpp"
 #include "client/src/downloads/download_rate.hpp"
 #include "client/src/downloads/jobs.hpp"
 #include "client/src/social/live_state.hpp"
@@ -33,8 +33,10 @@ class DispatcherTest : public ::testing::Test {
         setenv("XDG_CONFIG_HOME", (folders.scratch("config")).c_str(), 1);
     }
 
-    void manage_all_states() {
-        app.app().manage(*http::HttpClient::create({.user_agent = "ZumiStore/0.1.0"}));
+    void manage_all_states(std::string api_base_url = "http://127.0.0.1:9") {
+        app.app().manage(
+            ApiClient{.http = *http::HttpClient::create({.user_agent = "ZumiStore/0.1.0"}),
+                      .base_url = std::move(api_base_url)});
         app.app().manage(Jobs{});
         app.app().manage(Live{});
         app.app().manage(Presence{});
@@ -122,9 +124,8 @@ TEST_F(DispatcherTest, NamesMatchByteForByte) {
 }
 
 TEST_F(DispatcherTest, SettingsCommandsAnswerFromTheirStates) {
-    manage_all_states();
-    testing::ApiUrl url("http://127.0.0.1:9");
-    EXPECT_EQ(call("api_base"), resolved("http://127.0.0.1:9"));
+    manage_all_states("http://127.0.0.1:9/store");
+    EXPECT_EQ(call("api_base"), resolved("http://127.0.0.1:9/store"));
     EXPECT_EQ(call("download_limit"), resolved(0));
     EXPECT_EQ(call("set_download_limit", R"({"bytesPerSecond": 20000})"), resolved(nullptr));
     EXPECT_EQ(call("download_limit"), resolved(20000));
@@ -217,10 +218,9 @@ TEST_F(DispatcherTest, GameCommandsReachTheirHandlers) {
 }
 
 TEST_F(DispatcherTest, BeforeNullReadsAsNoCursor) {
-    manage_all_states();
     ScriptedServer server;
+    manage_all_states(server.url());
     server.on("GET", "/api/v1/me/notifications", reply(200, "[]"));
-    testing::ApiUrl url(server.url());
     folders.sign_in("t0k");
     EXPECT_EQ(call("account_notifications", R"({"before": null})"), resolved(Json::array()));
     EXPECT_EQ(call("account_notifications", "{}"), resolved(Json::array()));
@@ -233,15 +233,14 @@ TEST_F(DispatcherTest, BeforeNullReadsAsNoCursor) {
 }
 
 TEST_F(DispatcherTest, TaskCommandsLeaveTheMainThreadFree) {
-    manage_all_states();
     ScriptedServer server;
+    manage_all_states(server.url());
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     server.on("GET", "/api/v1/games", [released](const testkit::RecordedRequest&) {
         released.wait();
         return reply(200, "[]");
     });
-    testing::ApiUrl url(server.url());
 
     auto games = dispatch("list_games", "{}");
     ASSERT_TRUE(games);

@@ -13,7 +13,7 @@ using http::Method;
 
 const std::string kNull = "null";
 
-std::expected<std::string, ErrorCode> sign_in(const http::HttpClient& client, std::string_view path,
+std::expected<std::string, ErrorCode> sign_in(const ApiClient& client, std::string_view path,
                                               const nlohmann::json& body, const Environment& env) {
     auto answer = api_request<AuthResponse>(client, std::nullopt, Method::post, path, body);
     if (!answer) return std::unexpected(std::move(answer.error()));
@@ -30,14 +30,14 @@ std::expected<std::string, ErrorCode> complete_sign_in(const AuthResponse& answe
     return serialize_user_response(answer.user);
 }
 
-std::expected<std::string, ErrorCode> account_login(const http::HttpClient& client,
+std::expected<std::string, ErrorCode> account_login(const ApiClient& client,
                                                     const std::string& email,
                                                     const std::string& password,
                                                     const Environment& env) {
     return sign_in(client, kLoginPath, {{"email", email}, {"password", password}}, env);
 }
 
-std::expected<std::string, ErrorCode> account_register(const http::HttpClient& client,
+std::expected<std::string, ErrorCode> account_register(const ApiClient& client,
                                                        const std::string& email,
                                                        const std::string& password,
                                                        const std::string& display_name,
@@ -46,7 +46,7 @@ std::expected<std::string, ErrorCode> account_register(const http::HttpClient& c
                    {{"email", email}, {"password", password}, {"display_name", display_name}}, env);
 }
 
-std::expected<std::string, ErrorCode> account_logout(const http::HttpClient& client,
+std::expected<std::string, ErrorCode> account_logout(const ApiClient& client,
                                                      const Environment& env,
                                                      std::chrono::milliseconds withdrawal_bound) {
     if (auto token = load_session_token(env)) {
@@ -57,7 +57,7 @@ std::expected<std::string, ErrorCode> account_logout(const http::HttpClient& cli
     return kNull;
 }
 
-std::expected<std::string, ErrorCode> account_me(const http::HttpClient& client,
+std::expected<std::string, ErrorCode> account_me(const ApiClient& client,
                                                  const Environment& env) {
     auto token = load_session_token(env);
     if (!token) return kNull;
@@ -70,7 +70,7 @@ std::expected<std::string, ErrorCode> account_me(const http::HttpClient& client,
     return std::unexpected(std::move(user.error()));
 }
 
-std::expected<std::string, ErrorCode> account_resend_verification(const http::HttpClient& client,
+std::expected<std::string, ErrorCode> account_resend_verification(const ApiClient& client,
                                                                   const Environment& env) {
     auto token = require_session_token(env);
     if (!token) return std::unexpected(std::move(token.error()));

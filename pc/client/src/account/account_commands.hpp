@@ -25,14 +25,14 @@ inline constexpr std::string_view kResendVerificationPath = "/api/v1/me/resend-v
 
 // POST {"email","password"} without token; saves the new session and answers its User.
 // Codes: the request rule's, "disk_error" when the session file could not be written.
-[[nodiscard]] std::expected<std::string, ErrorCode> account_login(const http::HttpClient& client,
+[[nodiscard]] std::expected<std::string, ErrorCode> account_login(const ApiClient& client,
                                                     const std::string& email,
                                                     const std::string& password,
                                                     const Environment& env = process_environment);
 
 // POST {"display_name","email","password"} without token; then as `account_login`.
 [[nodiscard]] std::expected<std::string, ErrorCode> account_register(
-    const http::HttpClient& client, const std::string& email, const std::string& password,
+    const ApiClient& client, const std::string& email, const std::string& password,
     const std::string& display_name, const Environment& env = process_environment);
 
 // The end of every successful sign-in (password or Google): keeps the token in "session.json"
@@ -43,19 +43,19 @@ inline constexpr std::string_view kResendVerificationPath = "/api/v1/me/resend-v
 // With a session: withdraws the presence (bounded), then POSTs the sign-out; both outcomes are
 // ignored. Deletes "session.json" in every case and answers null; never fails.
 [[nodiscard]] std::expected<std::string, ErrorCode> account_logout(
-    const http::HttpClient& client, const Environment& env = process_environment,
+    const ApiClient& client, const Environment& env = process_environment,
     std::chrono::milliseconds withdrawal_bound = kPresenceOfflineBound);
 
 // The signed-in User, or null without a session (nothing sent). When the server answers
 // "unauthorized", the session that it rejected is deleted (a newer one stays) and the answer is
 // null; every other code is passed on and the file stays.
-[[nodiscard]] std::expected<std::string, ErrorCode> account_me(const http::HttpClient& client,
+[[nodiscard]] std::expected<std::string, ErrorCode> account_me(const ApiClient& client,
                                                  const Environment& env = process_environment);
 
 // Asks for a new verification e-mail: null for any 2xx answer, whatever its body; the server's
 // code, "api_error" for a refusal without one, "api_unreachable", or "unauthorized" without a
 // session (nothing sent).
 [[nodiscard]] std::expected<std::string, ErrorCode> account_resend_verification(
-    const http::HttpClient& client, const Environment& env = process_environment);
+    const ApiClient& client, const Environment& env = process_environment);
 
 }  // namespace zumi

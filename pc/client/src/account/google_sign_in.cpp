@@ -31,7 +31,7 @@ std::optional<GoogleConfig> read_google_config(std::string_view body) {
     return GoogleConfig{std::move(single->front())};
 }
 
-std::expected<std::string, ErrorCode> account_google(const http::HttpClient& client,
+std::expected<std::string, ErrorCode> account_google(const ApiClient& client,
                                                      shell::Opener& opener, Runtime& runtime,
                                                      const std::function<void()>& focus_main_window,
                                                      const Environment& env,

@@ -47,7 +47,7 @@ struct GoogleSignInLimits {
 // Answers the signed-in User as JSON text for the page. Codes: the request rule's,
 // "google_unavailable", "google_cancelled", "google_refused", "internal_error", "disk_error".
 // Blocks its thread: run it as a runtime task.
-[[nodiscard]] std::expected<std::string, ErrorCode> account_google(const http::HttpClient& client,
+[[nodiscard]] std::expected<std::string, ErrorCode> account_google(const ApiClient& client,
                                                      shell::Opener& opener, Runtime& runtime,
                                                      const std::function<void()>& focus_main_window,
                                                      const Environment& env = process_environment,

@@ -8,7 +8,7 @@
 
 namespace zumi {
 
-std::expected<std::string, ErrorCode> account_library(const http::HttpClient& client,
+std::expected<std::string, ErrorCode> account_library(const ApiClient& client,
                                                       const Environment& env) {
     auto token = require_session_token(env);
     if (!token) return std::unexpected(std::move(token.error()));
@@ -18,7 +18,7 @@ std::expected<std::string, ErrorCode> account_library(const http::HttpClient& cl
     return json::write(*entries);
 }
 
-std::expected<std::string, ErrorCode> account_acquire(const http::HttpClient& client,
+std::expected<std::string, ErrorCode> account_acquire(const ApiClient& client,
                                                       const std::string& slug,
                                                       const Environment& env) {
     auto token = require_session_token(env);

@@ -30,12 +30,12 @@ struct LibraryEntry {
 
 // GET the library: the server's list, each entry with its six members, in the server's order.
 // One unusable entry, or a 204 answer, is "api_error".
-[[nodiscard]] std::expected<std::string, ErrorCode> account_library(const http::HttpClient& client,
+[[nodiscard]] std::expected<std::string, ErrorCode> account_library(const ApiClient& client,
                                                       const Environment& env = process_environment);
 
 // POST {"slug"}: answers the User that the server sends back (its new balance). An
 // "unauthorized" from the server is passed on; the session file stays.
-[[nodiscard]] std::expected<std::string, ErrorCode> account_acquire(const http::HttpClient& client,
+[[nodiscard]] std::expected<std::string, ErrorCode> account_acquire(const ApiClient& client,
                                                       const std::string& slug,
                                                       const Environment& env = process_environment);
 

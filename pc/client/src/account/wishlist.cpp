@@ -7,7 +7,7 @@
 
 namespace zumi {
 
-std::expected<std::string, ErrorCode> account_wish(const http::HttpClient& client,
+std::expected<std::string, ErrorCode> account_wish(const ApiClient& client,
                                                    const std::string& slug, bool on,
                                                    const Environment& env) {
     auto token = require_session_token(env);
@@ -20,7 +20,7 @@ std::expected<std::string, ErrorCode> account_wish(const http::HttpClient& clien
     return "null";
 }
 
-std::expected<std::string, ErrorCode> account_wishlist_sync(const http::HttpClient& client,
+std::expected<std::string, ErrorCode> account_wishlist_sync(const ApiClient& client,
                                                             const std::vector<std::string>& slugs,
                                                             const Environment& env) {
     auto token = require_session_token(env);

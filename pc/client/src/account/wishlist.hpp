@@ -27,14 +27,14 @@ struct WishlistEntry {
 // PUT (on) or DELETE (off) "/api/v1/me/wishlist/<slug>"; answers null. The slug becomes part of
 // the path, so one outside the slug rule is "invalid_slug" and nothing is sent (a slash, a dot
 // or a question mark would reach another endpoint with the user's token).
-[[nodiscard]] std::expected<std::string, ErrorCode> account_wish(const http::HttpClient& client,
+[[nodiscard]] std::expected<std::string, ErrorCode> account_wish(const ApiClient& client,
                                                    const std::string& slug, bool on,
                                                    const Environment& env = process_environment);
 
 // POST {"slugs":[...]} (in the given order, duplicates kept); answers the server's wishlist,
 // each entry with `slug` and `added_at`. One unusable entry, or a 204 answer, is "api_error".
 [[nodiscard]] std::expected<std::string, ErrorCode> account_wishlist_sync(
-    const http::HttpClient& client, const std::vector<std::string>& slugs,
+    const ApiClient& client, const std::vector<std::string>& slugs,
     const Environment& env = process_environment);
 
 }  // namespace zumi

@@ -1,7 +1,5 @@
 #include "client/src/api/api_client.hpp"
 
-#include <cstdlib>
-
 #include "common/files/utf8.hpp"
 
 namespace zumi {
@@ -20,17 +18,17 @@ std::expected<http::HttpClient, std::string> build_http_client() {
         {.user_agent = std::string(kUserAgent), .connect_timeout = kConnectTimeout});
 }
 
-std::string api_base_url() {
-    const char* value = std::getenv(kApiUrlVariable);
-    if (value != nullptr && is_valid_utf8(value)) return value;
+std::string api_base_url(const Environment& env) {
+    auto value = env(kApiUrlVariable);
+    if (value && is_valid_utf8(*value)) return std::move(*value);
     return std::string(kDefaultApiBaseUrl);
 }
 
 std::expected<std::optional<std::string>, ErrorCode> api_request_body(
-    const http::HttpClient& client, const std::optional<std::string>& token, http::Method method,
+    const ApiClient& client, const std::optional<std::string>& token, http::Method method,
     std::string_view path, const std::optional<nlohmann::json>& body,
     std::chrono::milliseconds timeout) {
-    http::Request request{.method = method, .url = api_base_url() + std::string(path)};
+    http::Request request{.method = method, .url = client.base_url + std::string(path)};
     request.limits.total = timeout;
     // A token that is not a valid header value makes the request unsendable: nothing goes out.
     if (token) request.headers.push_back({"Authorization", "Bearer " + *token});
@@ -39,7 +37,7 @@ std::expected<std::optional<std::string>, ErrorCode> api_request_body(
         request.body = json::dump_compact(*body);
     }
 
-    auto response = client.send(std::move(request));
+    auto response = client.http.send(std::move(request));
     if (!response) return std::unexpected(Error::api_unreachable);
     int status = response->status();
     if (status == 204) return std::nullopt;
@@ -53,7 +51,7 @@ std::expected<std::optional<std::string>, ErrorCode> api_request_body(
     return std::optional<std::string>(std::move(*text));
 }
 
-std::expected<nlohmann::json, ErrorCode> api_request_json(const http::HttpClient& client,
+std::expected<nlohmann::json, ErrorCode> api_request_json(const ApiClient& client,
                                                           const std::optional<std::string>& token,
                                                           http::Method method,
                                                           std::string_view path,
@@ -67,7 +65,7 @@ std::expected<nlohmann::json, ErrorCode> api_request_json(const http::HttpClient
     return std::move(*value);
 }
 
-std::expected<void, ErrorCode> api_request_status(const http::HttpClient& client,
+std::expected<void, ErrorCode> api_request_status(const ApiClient& client,
                                                   const std::optional<std::string>& token,
                                                   http::Method method, std::string_view path,
                                                   const std::optional<nlohmann::json>& body,

@@ -12,14 +12,12 @@
 #include <string>
 #include <string_view>
 
-#include "common/http/http_client.hpp"
 #include "client/src/error.hpp"
+#include "common/files/known_folders.hpp"
+#include "common/http/http_client.hpp"
 #include "common/json/strict.hpp"
 
 namespace zumi {
-
-// Every failure of a client command: one short snake_case text, passed to the page as is.
-
 
 inline constexpr std::string_view kUserAgent = "ZumiStore/0.1.0";
 inline constexpr std::chrono::milliseconds kConnectTimeout = std::chrono::seconds(10);
@@ -35,37 +33,44 @@ struct ApiError {
     std::string code;
 };
 
+// The store's API as the program reaches it: the one shared HTTP client and the base URL, both
+// settled at start-up. Copies share the HTTP client.
+struct ApiClient {
+    http::HttpClient http;
+    std::string base_url;
+};
+
 // The one shared HTTP client of the program: the user agent and the connect time-out above, the
 // HTTP layer's defaults otherwise. An error names why it could not be built.
 [[nodiscard]] std::expected<http::HttpClient, std::string> build_http_client();
 
-// The API base URL: "QUORVENADLIX_API_URL" exactly as set (read at every call) when it is valid
-// UTF-8, else the built-in default.
-std::string api_base_url();
+// The API base URL: "QUORVENADLIX_API_URL" exactly as set when it is valid UTF-8, else the
+// built-in default. Read once, at start-up.
+std::string api_base_url(const Environment& env = process_environment);
 
 // One REST request by the rule above; the successful answer's body, none for a 204 answer.
 // `timeout` is the bound on the whole exchange (callers with another rule pass theirs).
 [[nodiscard]] std::expected<std::optional<std::string>, ErrorCode> api_request_body(
-    const http::HttpClient& client, const std::optional<std::string>& token, http::Method method,
+    const ApiClient& client, const std::optional<std::string>& token, http::Method method,
     std::string_view path, const std::optional<nlohmann::json>& body,
     std::chrono::milliseconds timeout = kApiRequestTimeout);
 
 // The answer as any JSON value (null for 204).
 [[nodiscard]] std::expected<nlohmann::json, ErrorCode> api_request_json(
-    const http::HttpClient& client, const std::optional<std::string>& token, http::Method method,
+    const ApiClient& client, const std::optional<std::string>& token, http::Method method,
     std::string_view path, const std::optional<nlohmann::json>& body,
     std::chrono::milliseconds timeout = kApiRequestTimeout);
 
 // An answer that carries nothing: 204, or a 2xx body that is the literal null.
 [[nodiscard]] std::expected<void, ErrorCode> api_request_status(
-    const http::HttpClient& client, const std::optional<std::string>& token, http::Method method,
+    const ApiClient& client, const std::optional<std::string>& token, http::Method method,
     std::string_view path, const std::optional<nlohmann::json>& body,
     std::chrono::milliseconds timeout = kApiRequestTimeout);
 
 // The answer read strictly into a record type of the JSON toolkit (or a list of them); a 204
 // answer is read as null, so it fails wherever a record or a list is expected.
 template <class T>
-[[nodiscard]] std::expected<T, ErrorCode> api_request(const http::HttpClient& client,
+[[nodiscard]] std::expected<T, ErrorCode> api_request(const ApiClient& client,
                                         const std::optional<std::string>& token,
                                         http::Method method, std::string_view path,
                                         const std::optional<nlohmann::json>& body,

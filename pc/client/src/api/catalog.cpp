@@ -4,13 +4,13 @@
 
 namespace zumi {
 
-std::expected<std::string, ErrorCode> list_games(const http::HttpClient& client,
+std::expected<std::string, ErrorCode> list_games(const ApiClient& client,
                                                  std::chrono::milliseconds timeout) {
     http::Request request{.method = http::Method::get,
-                          .url = api_base_url() + std::string(kGamesPath)};
+                          .url = client.base_url + std::string(kGamesPath)};
     request.limits.total = timeout;
 
-    auto response = client.send(std::move(request));
+    auto response = client.http.send(std::move(request));
     if (!response) return std::unexpected(Error::api_unreachable);
     if (response->status() < 200 || response->status() > 299) {
         return std::unexpected(Error::api_error);

@@ -19,6 +19,6 @@ inline constexpr std::chrono::milliseconds kCatalogTimeout = std::chrono::second
 // or "api_error" for a status outside 2xx (its body unread), a body cut short or late, or a
 // body that is not exactly one array of valid games (one bad game fails the list).
 [[nodiscard]] std::expected<std::string, ErrorCode> list_games(
-    const http::HttpClient& client, std::chrono::milliseconds timeout = kCatalogTimeout);
+    const ApiClient& client, std::chrono::milliseconds timeout = kCatalogTimeout);
 
 }  // namespace zumi

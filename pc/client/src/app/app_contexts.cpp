@@ -8,7 +8,7 @@ namespace zumi {
 
 std::expected<LaunchContext, std::string> launch_context(const Invocation& call, Runtime& runtime) {
     using namespace command_args;
-    auto states = gather(call, State<Presence>{"presence"}, State<http::HttpClient>{"client"});
+    auto states = gather(call, State<Presence>{"presence"}, State<ApiClient>{"client"});
     if (!states) return std::unexpected(states.error());
     auto [presence, client] = *states;
     return LaunchContext{.presence = *presence,
@@ -18,13 +18,13 @@ std::expected<LaunchContext, std::string> launch_context(const Invocation& call,
 }
 
 void start_playtime_flush(App& app, Runtime& runtime) {
-    if (auto* client = app.state<http::HttpClient>()) {
+    if (auto* client = app.state<ApiClient>()) {
         start_playtime_flush(runtime, PlaytimeContext{.client = *client});
     }
 }
 
 void start_app_presence_loop(App& app, Runtime& runtime) {
-    auto* client = app.state<http::HttpClient>();
+    auto* client = app.state<ApiClient>();
     auto* presence = app.state<Presence>();
     if (client == nullptr || presence == nullptr) return;
     start_presence_loop(runtime, PresenceContext{.client = *client, .presence = *presence});
@@ -32,7 +32,7 @@ void start_app_presence_loop(App& app, Runtime& runtime) {
 
 void start_app_live_loop(App& app, Runtime& runtime) {
     auto* live = app.state<Live>();
-    auto* client = app.state<http::HttpClient>();
+    auto* client = app.state<ApiClient>();
     auto* toasts = app.facility<shell::DesktopNotifications>();
     if (live == nullptr || client == nullptr || toasts == nullptr) return;
     // The facility lives as long as the application: the loop only borrows it.

@@ -9,7 +9,7 @@ void on_client_exit(App& app, const RunEvent& event, const Environment& env,
     if (event.kind != RunEvent::Kind::Exit) return;
     auto token = load_session_token(env);
     if (!token) return;
-    if (auto* client = app.state<http::HttpClient>()) presence_offline(*client, *token, bound);
+    if (auto* client = app.state<ApiClient>()) presence_offline(*client, *token, bound);
 }
 
 }  // namespace zumi

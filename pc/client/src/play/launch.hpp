@@ -11,11 +11,11 @@
 #include <string>
 #include <string_view>
 
+#include "client/src/api/api_client.hpp"
 #include "client/src/error.hpp"
 #include "client/src/app/event_sink.hpp"
 #include "client/src/social/presence_state.hpp"
 #include "common/files/known_folders.hpp"
-#include "common/http/http_client.hpp"
 #include "common/json/strict.hpp"
 #include "common/runtime/runtime.hpp"
 #include "platform/process.hpp"
@@ -36,7 +36,7 @@ struct LaunchContext {
     Presence presence;
     std::shared_ptr<EventSink> events;
     Runtime* runtime = nullptr;             // runs the play-time record of each finished run
-    http::HttpClient client;                // sends play time
+    ApiClient client;                // sends play time
     Environment env = process_environment;  // locates the folders and files of the client
 };
 

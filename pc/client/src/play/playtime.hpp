@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "client/src/api/api_client.hpp"
 #include "common/files/known_folders.hpp"
-#include "common/http/http_client.hpp"
 #include "common/runtime/runtime.hpp"
 
 namespace zumi {
@@ -21,10 +21,10 @@ inline constexpr std::uint64_t kMaxQueuedMinutes = 1440;  // one day per record
 inline constexpr std::size_t kMaxQueuedRecords = 500;     // the oldest go first
 inline constexpr std::string_view kPlaytimePath = "/api/v1/me/playtime";
 
-// What the queue takes from the application: the shared HTTP client, and the environment that
+// What the queue takes from the application: the API client, and the environment that
 // locates the local data folder ("session.json" and the queue file).
 struct PlaytimeContext {
-    http::HttpClient client;
+    ApiClient client;
     Environment env = process_environment;
 };
 

@@ -64,7 +64,7 @@ bool friends_path_allowed(std::string_view path) {
     return !could_escape(path) && matches_allowed_path(path);
 }
 
-std::expected<nlohmann::json, ErrorCode> friends_api(const http::HttpClient& client,
+std::expected<nlohmann::json, ErrorCode> friends_api(const ApiClient& client,
                                                      std::string_view method, std::string_view path,
                                                      const std::optional<nlohmann::json>& body,
                                                      const Environment& env) {

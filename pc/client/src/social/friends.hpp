@@ -31,7 +31,7 @@ bool friends_path_allowed(std::string_view path);
 // `path` verbatim with the bearer token and, when `body` is present and not null, `body` as the
 // JSON request body. Answers the server's JSON as it came (null for 204) or the request's error
 // code.
-[[nodiscard]] std::expected<nlohmann::json, ErrorCode> friends_api(const http::HttpClient& client,
+[[nodiscard]] std::expected<nlohmann::json, ErrorCode> friends_api(const ApiClient& client,
                                                      std::string_view method, std::string_view path,
                                                      const std::optional<nlohmann::json>& body,
                                                      const Environment& env = process_environment);

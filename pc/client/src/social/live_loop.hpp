@@ -10,10 +10,10 @@
 #include <memory>
 #include <stop_token>
 
+#include "client/src/api/api_client.hpp"
 #include "client/src/app/event_sink.hpp"
 #include "client/src/social/live_state.hpp"
 #include "common/files/known_folders.hpp"
-#include "common/http/http_client.hpp"
 #include "common/runtime/runtime.hpp"
 #include "shell/facilities/desktop_notifications.hpp"
 
@@ -63,7 +63,7 @@ class LiveBackoff {
 // What the loop takes from the application. Copies share everything.
 struct LiveContext {
     Live live;
-    http::HttpClient client;
+    ApiClient client;
     std::shared_ptr<EventSink> events;
     std::shared_ptr<shell::DesktopNotifications> notifications;
     // Whether the main window exists and is both visible and focused (the shell's cached window

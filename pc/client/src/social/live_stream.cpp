@@ -4,15 +4,15 @@
 
 namespace zumi {
 
-StreamOutcome live_stream(const http::HttpClient& client, const std::string& token,
+StreamOutcome live_stream(const ApiClient& client, const std::string& token,
                           const std::function<void(const StreamEvent&)>& on_event,
                           const StreamLimits& limits, std::stop_token stop) {
     http::Request request{
-        .url = api_base_url() + std::string(kNotificationStreamPath),
+        .url = client.base_url + std::string(kNotificationStreamPath),
         .headers = {{"Authorization", "Bearer " + token}, {"Accept", "text/event-stream"}},
         .limits = {.head = limits.head, .read = limits.read},
     };
-    auto response = client.send(std::move(request), stop);
+    auto response = client.http.send(std::move(request), stop);
     if (!response) return StreamOutcome::failed;
     const int status = response->status();
     if (status == 401) return StreamOutcome::unauthorized;

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "client/src/api/api_client.hpp"
 #include "client/src/social/event_stream.hpp"
-#include "common/http/http_client.hpp"
 
 namespace zumi {
 
@@ -31,7 +31,7 @@ struct StreamLimits {
 // GET of the stream with the bearer token and "Accept: text/event-stream"; every event of the
 // body goes to `on_event` as it completes. A stop ends it at once and closes the connection
 // (the outcome then tells nothing).
-StreamOutcome live_stream(const http::HttpClient& client, const std::string& token,
+StreamOutcome live_stream(const ApiClient& client, const std::string& token,
                           const std::function<void(const StreamEvent&)>& on_event,
                           const StreamLimits& limits, std::stop_token stop);
 

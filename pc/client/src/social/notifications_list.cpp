@@ -11,7 +11,7 @@ std::string notifications_page_path(std::optional<std::int64_t> before) {
     return path;
 }
 
-std::expected<nlohmann::json, ErrorCode> account_notifications(const http::HttpClient& client,
+std::expected<nlohmann::json, ErrorCode> account_notifications(const ApiClient& client,
                                                                std::optional<std::int64_t> before,
                                                                const Environment& env) {
     std::optional<std::string> token = load_session_token(env);
@@ -21,7 +21,7 @@ std::expected<nlohmann::json, ErrorCode> account_notifications(const http::HttpC
 }
 
 std::expected<nlohmann::json, ErrorCode> account_notifications_read(
-    const http::HttpClient& client, const std::optional<std::vector<std::int64_t>>& ids,
+    const ApiClient& client, const std::optional<std::vector<std::int64_t>>& ids,
     const Environment& env) {
     std::optional<std::string> token = load_session_token(env);
     if (!token) return std::unexpected(Error::unauthorized);

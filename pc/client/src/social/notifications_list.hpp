@@ -28,13 +28,13 @@ std::string notifications_page_path(std::optional<std::int64_t> before);
 // GET one page of notifications (older than `before` when given). Answers the server's JSON as
 // it came (null for 204); "unauthorized" without a session, nothing sent.
 [[nodiscard]] std::expected<nlohmann::json, ErrorCode> account_notifications(
-    const http::HttpClient& client, std::optional<std::int64_t> before,
+    const ApiClient& client, std::optional<std::int64_t> before,
     const Environment& env = process_environment);
 
 // POST {"ids": the list in the order given, or null when absent} to mark notifications read.
 // Answers as `account_notifications` does.
 [[nodiscard]] std::expected<nlohmann::json, ErrorCode> account_notifications_read(
-    const http::HttpClient& client, const std::optional<std::vector<std::int64_t>>& ids,
+    const ApiClient& client, const std::optional<std::vector<std::int64_t>>& ids,
     const Environment& env = process_environment);
 
 }  // namespace zumi

@@ -53,7 +53,7 @@ void start_presence_loop(Runtime& runtime, PresenceContext context) {
     });
 }
 
-void presence_offline(const http::HttpClient& client, const std::string& token,
+void presence_offline(const ApiClient& client, const std::string& token,
                       std::chrono::milliseconds bound) {
     // The bound covers the whole exchange, so it is the race against the timer.
     (void)api_request_status(client, token, http::Method::del, kPresencePcPath, {}, bound);

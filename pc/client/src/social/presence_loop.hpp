@@ -13,9 +13,9 @@
 #include <string>
 #include <string_view>
 
+#include "client/src/api/api_client.hpp"
 #include "client/src/social/presence_state.hpp"
 #include "common/files/known_folders.hpp"
-#include "common/http/http_client.hpp"
 #include "common/runtime/runtime.hpp"
 #include "platform/idle_time.hpp"
 
@@ -36,7 +36,7 @@ inline constexpr std::chrono::milliseconds kPresenceOfflineBound = std::chrono::
 
 // DELETE "/api/v1/me/presence/pc" with the token as bearer; returns when the answer came or the
 // bound ran out (the request is then abandoned). Every outcome is dropped.
-void presence_offline(const http::HttpClient& client, const std::string& token,
+void presence_offline(const ApiClient& client, const std::string& token,
                       std::chrono::milliseconds bound = kPresenceOfflineBound);
 
 using MonotonicClock = std::function<std::chrono::steady_clock::time_point()>;
@@ -44,7 +44,7 @@ using MonotonicClock = std::function<std::chrono::steady_clock::time_point()>;
 // What the heartbeat takes from the application. Copies share the presence state and the idle
 // source.
 struct PresenceContext {
-    http::HttpClient client;
+    ApiClient client;
     Presence presence;
     std::shared_ptr<platform::IdleSource> idle = platform::display_idle_source();
     Environment env = process_environment;  // locates "session.json"

@@ -12,7 +12,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using ::testing::Optional;
-using testing::ApiUrl;
 using testing::code;
 using testing::DataHome;
 using testing::kPageUser;
@@ -50,9 +49,8 @@ class AccountCommandsTest : public ::testing::Test {
     }
 
     ScriptedServer server;
-    ApiUrl url{server.url()};
     DataHome home;
-    http::HttpClient client = testing::make_client();
+    ApiClient client = testing::make_client(server.url());
 };
 
 TEST_F(AccountCommandsTest, SignInAndRegistrationSendThePagesTextsInByteOrder) {
@@ -104,7 +102,7 @@ TEST_F(AccountCommandsTest, AFailedSignInWritesNoSessionAndAnswersItsCode) {
         EXPECT_EQ(account_register(client, "e", "p", "d", home.env()), c.expected);
         EXPECT_EQ(home.session_bytes(), std::nullopt);
     }
-    ApiUrl nowhere{std::string(kUnreachableBase)};
+    client.base_url = kUnreachableBase;
     EXPECT_EQ(account_login(client, "e", "p", home.env()), code(Error::api_unreachable));
 }
 
@@ -147,7 +145,7 @@ TEST_F(AccountCommandsTest, SignOutAlwaysEndsSignedOut) {
 
     // The server unreachable.
     {
-        ApiUrl nowhere{std::string(kUnreachableBase)};
+        client.base_url = kUnreachableBase;
         home.write_session("tok");
         EXPECT_EQ(account_logout(client, home.env()), "null");
         EXPECT_EQ(home.session_bytes(), std::nullopt);
@@ -202,7 +200,7 @@ TEST_F(AccountCommandsTest, CurrentUserNeedsASessionAndForgetsOnlyARejectedOne) 
         ASSERT_EQ(requests.size(), before + 1);
         expect_request(requests.back(), "GET", "/api/v1/me", "tok-me", std::nullopt);
     }
-    ApiUrl nowhere{std::string(kUnreachableBase)};
+    client.base_url = kUnreachableBase;
     home.write_session("tok-me");
     EXPECT_EQ(account_me(client, home.env()), code(Error::api_unreachable));
     EXPECT_EQ(load_session_token(home.env()), "tok-me");
@@ -247,7 +245,7 @@ TEST_F(AccountCommandsTest, ResendVerificationReportsFailuresAndIgnoresASuccessf
                        std::nullopt);
     }
     EXPECT_EQ(load_session_token(home.env()), "tok-r");
-    ApiUrl nowhere{std::string(kUnreachableBase)};
+    client.base_url = kUnreachableBase;
     EXPECT_EQ(account_resend_verification(client, home.env()), code(Error::api_unreachable));
 }
 

@@ -47,13 +47,12 @@ class AccountFlowTest : public ::testing::Test {
             {.seed = home.root() / "seed.json", .archives = home.root()});
         ASSERT_TRUE(started) << started.error();
         store = std::move(*started);
-        url.emplace(store->base_url());
+        client.base_url = store->base_url();
     }
 
     DataHome home;
     std::unique_ptr<testkit::store::FakeStore> store;
-    std::optional<testing::ApiUrl> url;
-    http::HttpClient client = testing::make_client();
+    ApiClient client = testing::make_client("");  // sends to the store once it runs
 };
 
 TEST_F(AccountFlowTest, SignInBuyWishAndSignOut) {

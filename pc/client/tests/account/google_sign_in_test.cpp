@@ -25,7 +25,6 @@ namespace zumi {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::ApiUrl;
 using testing::code;
 using testing::DataHome;
 
@@ -121,7 +120,7 @@ class GoogleSignInTest : public ::testing::Test {
             testkit::store::FakeStore::start({.seed = dir / "seed.json", .archives = dir});
         ASSERT_TRUE(started) << started.error();
         store = std::move(*started);
-        api.emplace(store->base_url());
+        client.base_url = store->base_url();
     }
 
     std::expected<std::string, ErrorCode> sign_in(shell::Opener& opener,
@@ -132,8 +131,7 @@ class GoogleSignInTest : public ::testing::Test {
 
     DataHome home;
     std::unique_ptr<testkit::store::FakeStore> store;
-    std::optional<ApiUrl> api;
-    http::HttpClient client = testing::make_client();
+    ApiClient client = testing::make_client("");  // sends to the store once it runs
     Runtime runtime;
     std::atomic<int> focus_requests = 0;
 };
@@ -188,7 +186,7 @@ TEST_F(GoogleSignInTest, SignsInThroughTheBrowserAndTheStoresAuthorizationPage) 
         SCOPED_TRACE(c.name);
         home.write_session("old");
         focus_requests = 0;
-        FakeBrowser browser(client, c.visit);
+        FakeBrowser browser(client.http, c.visit);
         const auto outcome = sign_in(browser, c.deadline);
         browser.close();
         EXPECT_EQ(browser.last_page(), c.last_page);
@@ -224,11 +222,11 @@ TEST_F(GoogleSignInTest, StopsBeforeTheBrowserWhenSignInIsNotPossible) {
     shell::FakeOpener opener;
     EXPECT_EQ(sign_in(opener), code("google_unavailable"));
 
-    api.emplace(std::string(testing::kUnreachableBase));
+    client.base_url = testing::kUnreachableBase;
     EXPECT_EQ(sign_in(opener), code("api_unreachable"));
     EXPECT_TRUE(opener.opened().empty());
 
-    api.emplace(store->base_url());
+    client.base_url = store->base_url();
     store->stop();
     start_store("client");
     opener.fail_with("no browser");

@@ -9,7 +9,6 @@
 namespace zumi {
 namespace {
 
-using testing::ApiUrl;
 using testing::code;
 using testing::DataHome;
 using testing::kPageUser;
@@ -23,9 +22,8 @@ using Answer = std::expected<std::string, ErrorCode>;
 class LibraryTest : public ::testing::Test {
   protected:
     ScriptedServer server;
-    ApiUrl url{server.url()};
     DataHome home;
-    http::HttpClient client = testing::make_client();
+    ApiClient client = testing::make_client(server.url());
 };
 
 constexpr std::string_view kEntry =
@@ -127,7 +125,7 @@ TEST_F(LibraryTest, SignedOutSendsNothingAndNoServerIsUnreachable) {
     EXPECT_TRUE(server.requests().empty());
 
     home.write_session("tok");
-    ApiUrl nowhere{std::string(testing::kUnreachableBase)};
+    client.base_url = testing::kUnreachableBase;
     EXPECT_EQ(account_library(client, home.env()), code(Error::api_unreachable));
     EXPECT_EQ(account_acquire(client, "x", home.env()), code(Error::api_unreachable));
 }

@@ -8,7 +8,6 @@
 namespace zumi {
 namespace {
 
-using testing::ApiUrl;
 using testing::code;
 using testing::DataHome;
 using testkit::reply;
@@ -20,9 +19,8 @@ using Answer = std::expected<std::string, ErrorCode>;
 class WishlistTest : public ::testing::Test {
   protected:
     ScriptedServer server;
-    ApiUrl url{server.url()};
     DataHome home;
-    http::HttpClient client = testing::make_client();
+    ApiClient client = testing::make_client(server.url());
 };
 
 TEST_F(WishlistTest, WishingPutsAndUnwishingDeletesTheGamesPath) {
@@ -139,7 +137,7 @@ TEST_F(WishlistTest, SignedOutSendsNothingWhateverTheArgumentsAndNoServerIsUnrea
     EXPECT_TRUE(server.requests().empty());
 
     home.write_session("tok");
-    ApiUrl nowhere{std::string(testing::kUnreachableBase)};
+    client.base_url = testing::kUnreachableBase;
     EXPECT_EQ(account_wish(client, "ok", true, home.env()), code(Error::api_unreachable));
     EXPECT_EQ(account_wishlist_sync(client, {"a"}, home.env()), code(Error::api_unreachable));
 }

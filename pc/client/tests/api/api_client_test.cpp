@@ -3,9 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cstring>
 
-#include "client/tests/api_url.hpp"
 #include "testkit/scripted_server.hpp"
 
 #include "client/tests/error_code.hpp"
@@ -15,16 +14,22 @@ namespace {
 
 using namespace std::chrono_literals;
 using http::Method;
-using testing::ApiUrl;
 using ::testing::Optional;
 using testkit::reply;
 using testkit::Script;
 using testkit::ScriptedServer;
 
-http::HttpClient make_client() {
-    auto client = build_http_client();
-    EXPECT_TRUE(client);
-    return *client;
+ApiClient make_client(std::string base_url) {
+    auto http = build_http_client();
+    EXPECT_TRUE(http);
+    return {.http = *http, .base_url = std::move(base_url)};
+}
+
+// An environment that holds the API's variable only, set to `value` or unset.
+Environment api_url_environment(std::optional<std::string> value) {
+    return [value](const char* name) {
+        return std::strcmp(name, kApiUrlVariable) == 0 ? value : std::nullopt;
+    };
 }
 
 constexpr auto kShortTimeout = 300ms;
@@ -33,8 +38,7 @@ constexpr auto kLate = 600ms;
 class ApiClientTest : public ::testing::Test {
   protected:
     ScriptedServer server;
-    ApiUrl url{server.url()};
-    http::HttpClient client = make_client();
+    ApiClient client = make_client(server.url());
 };
 
 TEST_F(ApiClientTest, MapsEveryAnswerToAValueOrACode) {
@@ -159,8 +163,8 @@ TEST_F(ApiClientTest, UsesTheBaseUrlVerbatim) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.base.value_or("(unset)"));
-        ApiUrl base(c.base);
-        EXPECT_EQ(api_base_url(), c.base);
+        client.base_url = api_base_url(api_url_environment(c.base));
+        EXPECT_EQ(client.base_url, c.base);
         EXPECT_EQ(api_request_json(client, {}, Method::get, "/api/v1/me", {}), c.expected);
     }
 }
@@ -168,8 +172,7 @@ TEST_F(ApiClientTest, UsesTheBaseUrlVerbatim) {
 TEST(ApiBaseUrl, FallsBackToTheBuiltInUrl) {
     for (std::optional<std::string> value :
          {std::optional<std::string>(), std::optional<std::string>("http://\xff")}) {
-        ApiUrl base(value);
-        EXPECT_EQ(api_base_url(), kDefaultApiBaseUrl);
+        EXPECT_EQ(api_base_url(api_url_environment(value)), kDefaultApiBaseUrl);
     }
     EXPECT_TRUE(std::string(kDefaultApiBaseUrl).starts_with("https://"));
     EXPECT_FALSE(kDefaultApiBaseUrl.ends_with("/"));
@@ -195,7 +198,7 @@ TEST_F(ApiClientTest, RedirectsAndCertificatesThatFailAreUnreachable) {
 
     ScriptedServer tls({.tls = true});
     tls.on("GET", "/api/v1/me", reply(200, "null"));
-    ApiUrl secure(tls.url());
+    client.base_url = tls.url();
     EXPECT_EQ(api_request_json(client, {}, Method::get, "/api/v1/me", {}),
               std::unexpected(Error::api_unreachable));
 }

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "client/tests/api_url.hpp"
 #include "testkit/scripted_server.hpp"
 
 #include "client/tests/error_code.hpp"
@@ -13,7 +12,6 @@ namespace zumi {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::ApiUrl;
 using testkit::reply;
 using testkit::Script;
 using testkit::ScriptedServer;
@@ -33,15 +31,16 @@ const std::string kGameWritten =
     R"("release_date":null,"updated":"","size":0,"requirements":null,"android":null,)"
     R"("popularity":0,"featured_rank":null,"demo":false,"sale_ends_at":null})";
 
-http::HttpClient make_client() {
-    return *http::HttpClient::create({.user_agent = "ZumiStore/0.1.0", .connect_timeout = 2s});
+ApiClient make_client(std::string base_url) {
+    return {.http = *http::HttpClient::create({.user_agent = "ZumiStore/0.1.0",
+                                               .connect_timeout = 2s}),
+            .base_url = std::move(base_url)};
 }
 
 class ListGamesTest : public ::testing::Test {
   protected:
     ScriptedServer server;
-    ApiUrl url{server.url()};
-    http::HttpClient client = make_client();
+    ApiClient client = make_client(server.url());
 };
 
 TEST_F(ListGamesTest, AnswersTheListOrOneCode) {
@@ -132,19 +131,18 @@ TEST_F(ListGamesTest, SendsAPlainGetWithoutToken) {
 }
 
 TEST_F(ListGamesTest, PutsThePathAfterTheBaseAsItIs) {
-    ApiUrl slash{server.url("/")};
+    client.base_url = server.url("/");
     server.on("GET", "//api/v1/games", reply(200, "[]"));
     EXPECT_EQ(list_games(client, kTimeout), "[]");
-    ApiUrl prefix{server.url("/store")};
+    client.base_url = server.url("/store");
     server.on("GET", "/store/api/v1/games", reply(200, "[]"));
     EXPECT_EQ(list_games(client, kTimeout), "[]");
 }
 
 TEST(ListGames, UnreachableWithoutServerOrUsableUrl) {
-    const http::HttpClient client = make_client();
     for (const std::string base : {"http://127.0.0.1:1", "pas une adresse", "ftp://127.0.0.1"}) {
         SCOPED_TRACE(base);
-        ApiUrl url{base};
+        const ApiClient client = make_client(base);
         EXPECT_EQ(list_games(client, kTimeout), std::unexpected(Error::api_unreachable));
     }
 }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "client/tests/api_url.hpp"
 #include "client/tests/client_folders.hpp"
 #include "shell/testing/bare_app.hpp"
 #include "testkit/scripted_server.hpp"
@@ -17,10 +16,10 @@ using testkit::ScriptedServer;
 
 class ClientExitTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        app.app().manage(*http::HttpClient::create({.user_agent = "ZumiStore/0.1.0"}));
-    }
     std::chrono::steady_clock::duration exit_with(std::chrono::milliseconds bound) {
+        app.app().manage(ApiClient{
+            .http = *http::HttpClient::create({.user_agent = "ZumiStore/0.1.0"}),
+            .base_url = api_base});
         const auto start = std::chrono::steady_clock::now();
         on_client_exit(app.app(), RunEvent{RunEvent::Kind::Exit, 0}, folders.env(), bound);
         return std::chrono::steady_clock::now() - start;
@@ -29,7 +28,7 @@ class ClientExitTest : public ::testing::Test {
     testing::ClientFolders folders;
     testing::BareApp app;
     ScriptedServer server;
-    testing::ApiUrl url{server.url()};
+    std::string api_base = server.url();
 };
 
 TEST_F(ClientExitTest, WithoutASessionNothingIsSent) {
@@ -58,7 +57,7 @@ TEST_F(ClientExitTest, ASilentServerIsAbandonedAtTheBound) {
 }
 
 TEST_F(ClientExitTest, AnUnreachableServerEndsAtOnce) {
-    testing::ApiUrl closed("http://127.0.0.1:9");
+    api_base = "http://127.0.0.1:9";
     folders.sign_in("t0k");
     EXPECT_LT(exit_with(3s), 2s);
 }

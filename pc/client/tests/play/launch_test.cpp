@@ -7,7 +7,6 @@
 
 #include "client/src/play/playtime_file.hpp"
 #include "client/src/downloads/slug.hpp"
-#include "client/tests/api_url.hpp"
 #include "client/tests/client_folders.hpp"
 #include "client/tests/waiting_sink.hpp"
 #include "testkit/scripted_server.hpp"
@@ -41,7 +40,8 @@ class LaunchTest : public ::testing::Test {
 
     LaunchContext context() {
         return {presence, events, &runtime,
-                *http::HttpClient::create({.user_agent = "ZumiStore/0.1.0"}), folders.env()};
+                {*http::HttpClient::create({.user_agent = "ZumiStore/0.1.0"}), api_base},
+                folders.env()};
     }
     fs::path default_root() const { return folders.scratch("data") / "Zumi Store" / "Games"; }
 
@@ -99,6 +99,7 @@ class LaunchTest : public ::testing::Test {
     bool has_stored_wake() const { return presence.wake->wait_for(0ms); }
 
     testing::ClientFolders folders;
+    std::string api_base = std::string(kDefaultApiBaseUrl);  // what a test without a server uses
     Presence presence;
     std::shared_ptr<WaitingSink> events = std::make_shared<WaitingSink>();
     Runtime runtime;
@@ -130,7 +131,7 @@ TEST_F(LaunchTest, RunsTheGameInItsFolderAndReportsItsEnd) {
 
 TEST_F(LaunchTest, PlayTimeOfARunReachesTheServerWhenSignedIn) {
     testkit::ScriptedServer server;
-    testing::ApiUrl url(server.url());
+    api_base = server.url();
     server.on("POST", "/api/v1/me/playtime", testkit::reply(204));
     folders.sign_in("tok");
     const fs::path game = install(default_root(), "jeu");

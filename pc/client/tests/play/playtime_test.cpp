@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "client/src/play/playtime_file.hpp"
-#include "client/tests/api_url.hpp"
 #include "client/tests/client_folders.hpp"
 #include "testkit/scripted_server.hpp"
 
@@ -28,7 +27,8 @@ constexpr std::string_view kQueueOfThree =
 class PlaytimeTest : public ::testing::Test {
   protected:
     PlaytimeContext context() const {
-        return {*http::HttpClient::create({.user_agent = "ZumiStore/0.1.0"}), folders.env()};
+        return {{*http::HttpClient::create({.user_agent = "ZumiStore/0.1.0"}), api_base},
+                folders.env()};
     }
     std::filesystem::path queue_file() const { return folders.local_data() / kPlaytimeFileName; }
     void write_queue(std::string_view text) const {
@@ -44,7 +44,7 @@ class PlaytimeTest : public ::testing::Test {
 
     testing::ClientFolders folders;
     ScriptedServer server;
-    testing::ApiUrl url{server.url()};
+    std::string api_base = server.url();
 };
 
 TEST_F(PlaytimeTest, QueueFileIsReadStrictlyAndWrittenCompact) {
@@ -140,7 +140,7 @@ TEST_F(PlaytimeTest, FlushKeepsTheQueueFromTheFirstFailureThatSaysNothingOfTheRe
     };
     for (const Case& c : cases) {
         ScriptedServer local;
-        testing::ApiUrl here(local.url());
+        api_base = local.url();
         // The second record goes over a new connection: a reused one that fails before any
         // answer is retried by the HTTP client.
         local.once("POST", "/api/v1/me/playtime", reply(204, "", {{"Connection", "close"}}));
@@ -170,7 +170,7 @@ TEST_F(PlaytimeTest, FlushDropsARecordRefusedWithACodeOfItsOwn) {
 
 TEST_F(PlaytimeTest, FlushToAnUnreachableServerKeepsEverything) {
     folders.sign_in("tok");
-    testing::ApiUrl nowhere("http://127.0.0.1:1");
+    api_base = "http://127.0.0.1:1";
     write_queue(kQueueOfThree);
     flush_playtime(context());
     EXPECT_EQ(queue_text(), kQueueOfThree);

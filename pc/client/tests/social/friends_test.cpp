@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "client/tests/api_url.hpp"
 #include "client/tests/client_folders.hpp"
 #include "client/tests/error_code.hpp"
 #include "testkit/scripted_server.hpp"
@@ -53,8 +52,7 @@ class FriendsTest : public ::testing::Test {
 
     testing::ClientFolders folders;
     ScriptedServer server;
-    testing::ApiUrl url{server.url()};
-    http::HttpClient client = *http::HttpClient::create({.user_agent = "ZumiStore/0.1.0"});
+    ApiClient client{.http = *http::HttpClient::create({.user_agent = "ZumiStore/0.1.0"}), .base_url = server.url()};
 };
 
 TEST(FriendsPath, AdmitsOnlyTheFriendsEndpointsAndNothingThatCouldLeaveThem) {

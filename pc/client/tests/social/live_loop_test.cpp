@@ -8,7 +8,6 @@
 #include "client/src/api/api_client.hpp"
 #include "client/src/social/live_stream.hpp"
 #include "client/src/app/settings_commands.hpp"
-#include "client/tests/api_url.hpp"
 #include "client/tests/client_folders.hpp"
 #include "client/tests/waiting_sink.hpp"
 #include "shell/facilities/fakes/fake_desktop_notifications.hpp"
@@ -53,12 +52,12 @@ using testing::WaitingSink;
 class LiveLoopTest : public ::testing::Test {
   protected:
     void start() {
-        auto client = build_http_client();
-        ASSERT_TRUE(client);
+        auto http = build_http_client();
+        ASSERT_TRUE(http);
         start_live_loop(runtime,
                         LiveContext{
                             .live = live,
-                            .client = *client,
+                            .client = {.http = *http, .base_url = server.url()},
                             .events = sink,
                             .notifications = notifications,
                             .main_window_in_foreground = [this] { return foreground.load(); },
@@ -82,7 +81,6 @@ class LiveLoopTest : public ::testing::Test {
     }
 
     testkit::ScriptedServer server;
-    testing::ApiUrl api{server.url()};
     testing::ClientFolders home;
     std::shared_ptr<WaitingSink> sink = std::make_shared<WaitingSink>();
     std::shared_ptr<shell::FakeDesktopNotifications> notifications =

@@ -5,7 +5,6 @@
 
 #include <limits>
 
-#include "client/tests/api_url.hpp"
 #include "client/tests/client_folders.hpp"
 #include "testkit/scripted_server.hpp"
 
@@ -29,8 +28,7 @@ class NotificationsListTest : public ::testing::Test {
 
     testing::ClientFolders folders;
     ScriptedServer server;
-    testing::ApiUrl url{server.url()};
-    http::HttpClient client = *http::HttpClient::create({.user_agent = "ZumiStore/0.1.0"});
+    ApiClient client{.http = *http::HttpClient::create({.user_agent = "ZumiStore/0.1.0"}), .base_url = server.url()};
 };
 
 TEST_F(NotificationsListTest, AsksForPagesOfTwentyBeforeTheCursor) {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "client/src/play/launch.hpp"
-#include "client/tests/api_url.hpp"
 #include "client/tests/client_folders.hpp"
 #include "common/json/value.hpp"
 #include "testkit/scripted_server.hpp"
@@ -66,7 +65,8 @@ class PresenceTest : public ::testing::Test {
     }
 
     PresenceContext context(std::chrono::steady_clock::duration cycle = kPresenceCycle) const {
-        return {.client = *http::HttpClient::create({.user_agent = "ZumiStore/0.1.0"}),
+        return {.client = {.http = *http::HttpClient::create({.user_agent = "ZumiStore/0.1.0"}),
+                           .base_url = server.url()},
                 .presence = presence,
                 .idle = idle,
                 .env = folders.env(),
@@ -86,7 +86,6 @@ class PresenceTest : public ::testing::Test {
 
     testing::ClientFolders folders;
     ScriptedServer server;
-    testing::ApiUrl url{server.url()};
     Presence presence;
     std::shared_ptr<FakeIdle> idle = std::make_shared<FakeIdle>();
     FakeClock time;

@@ -14,8 +14,7 @@ using testkit::Script;
 
 TEST(PresenceOffline, SendsOneDeleteForThisComputerAndWaitsNoLongerThanItsBound) {
     testkit::ScriptedServer server;
-    testing::ApiUrl url{server.url()};
-    http::HttpClient client = testing::make_client();
+    ApiClient client = testing::make_client(server.url());
     constexpr auto kBound = 200ms;
     struct Case {
         std::string name;
@@ -40,7 +39,7 @@ TEST(PresenceOffline, SendsOneDeleteForThisComputerAndWaitsNoLongerThanItsBound)
         EXPECT_EQ(request.body, "");
     }
     // Without a reachable server it still returns within its bound, and nothing goes elsewhere.
-    testing::ApiUrl nowhere{std::string(testing::kUnreachableBase)};
+    client.base_url = testing::kUnreachableBase;
     const std::size_t sent = server.requests().size();
     const auto start = std::chrono::steady_clock::now();
     presence_offline(client, "tok-p", kBound);
