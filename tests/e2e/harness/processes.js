@@ -1,10 +1,32 @@
 import { spawn } from 'node:child_process';
 import { once } from 'node:events';
+import os from 'node:os';
+
+// Groups still running. A test that runs out of time is ended by the test runner with SIGTERM,
+// before its own clean-up runs: its groups end with it, so that no window manager or driver is
+// left behind on the display for the next test.
+const running = new Set();
+
+function signalGroup(child, signal) {
+  try {
+    process.kill(-child.pid, signal);
+  } catch {
+    // already gone
+  }
+}
+
+process.once('exit', () => {
+  for (const child of running) signalGroup(child, 'SIGKILL');
+});
+for (const signal of ['SIGTERM', 'SIGINT']) {
+  process.once(signal, () => process.exit(128 + os.constants.signals[signal]));
+}
 
 // Starts a helper process in its own process group, so that stopping it also ends whatever it
 // started (a driver's program, for example). Output is kept for error messages.
 export function startGroup(command, args, options = {}) {
   const child = spawn(command, args, { ...options, detached: true });
+  running.add(child);
   child.output = '';
   for (const stream of [child.stdout, child.stderr]) {
     stream?.setEncoding('utf8');
@@ -12,18 +34,15 @@ export function startGroup(command, args, options = {}) {
       child.output = (child.output + text).slice(-8192);
     });
   }
-  child.exited = once(child, 'exit').then(([code, signal]) => ({ code, signal }));
+  child.exited = once(child, 'exit').then(([code, signal]) => {
+    running.delete(child);
+    return { code, signal };
+  });
   return child;
 }
 
 // Ends the process group and waits for its leader.
 export async function stopGroup(child, signal = 'SIGTERM') {
-  if (child.exitCode === null && child.signalCode === null) {
-    try {
-      process.kill(-child.pid, signal);
-    } catch {
-      // already gone
-    }
-  }
+  if (child.exitCode === null && child.signalCode === null) signalGroup(child, signal);
   await child.exited;
 }

@@ -1,6 +1,7 @@
-// The harness itself: its window manager, its fake desktop and its session time-out.
+// The harness itself: its window manager, its fake desktop, its session time-out and its clean-up.
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
+import { execFile, spawn } from 'node:child_process';
+import { once } from 'node:events';
 import { readdir, readFile } from 'node:fs/promises';
 import { test } from 'node:test';
 import { promisify } from 'node:util';
@@ -80,4 +81,24 @@ test('a wait gives up on a check that never answers instead of hanging', async (
     waitFor(() => new Promise(() => {}), { timeoutMs: 20, what: 'a silent check' }),
     /timed out after 20 ms waiting for a silent check: a check did not answer/,
   );
+});
+
+test('a test ended by the runner takes its helper processes with it', async () => {
+  // The runner ends a test that runs out of time with SIGTERM, before the test's own clean-up.
+  const marker = ['/bin/sleep', '86398'];
+  const processes = new URL('../harness/processes.js', import.meta.url).href;
+  const script = `import { startGroup } from '${processes}';
+    startGroup('${marker[0]}', ['${marker[1]}']);
+    console.log('started');
+    setInterval(() => {}, 1000);`;
+  const testProcess = spawn(process.execPath, ['--input-type=module', '-e', script], {
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
+  await once(testProcess.stdout, 'data');
+  assert.ok((await runningCommandLines()).includes(marker.join(' ')));
+  testProcess.kill('SIGTERM');
+  await once(testProcess, 'exit');
+  await waitFor(async () => !(await runningCommandLines()).includes(marker.join(' ')), {
+    what: 'the helper process to end',
+  });
 });
