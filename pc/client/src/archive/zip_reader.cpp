@@ -1,16 +1,13 @@
 #include "client/src/archive/zip_reader.hpp"
 
 #include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <limits>
 #include <string_view>
 
 #include "client/src/archive/cp437.hpp"
+#include "common/files/fd_io.hpp"
 
 namespace zumi::zip {
 namespace {
@@ -58,22 +55,9 @@ class Fields {
 // Reads exactly `size` bytes at `offset`; a short file gives `short_error`.
 ZipError read_exact(int fd, std::uint64_t offset, void* buffer, std::size_t size,
                     ZipError short_error) {
-    auto* at = static_cast<char*>(buffer);
-    while (size > 0) {
-        if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
-            return short_error;
-        }
-        const ssize_t n = ::pread(fd, at, size, static_cast<off_t>(offset));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return ZipError::io;
-        }
-        if (n == 0) return short_error;
-        at += n;
-        size -= static_cast<std::size_t>(n);
-        offset += static_cast<std::uint64_t>(n);
-    }
-    return ZipError::none;
+    const auto got = pread_full(fd, {static_cast<char*>(buffer), size}, offset);
+    if (!got) return ZipError::io;
+    return *got == size ? ZipError::none : short_error;
 }
 
 struct EndRecord {
