@@ -6,6 +6,7 @@ import socket
 import subprocess
 import sys
 import time
+import urllib.error
 import urllib.request
 
 TIME_LIMIT = 30
@@ -25,30 +26,47 @@ def request(method, url, body=None):
         return json.load(answer)["value"]
 
 
+def wait_until(check, what):
+    deadline = time.monotonic() + TIME_LIMIT
+    while not check():
+        if time.monotonic() > deadline:
+            raise AssertionError(f"{what}: not ready after {TIME_LIMIT} s")
+        time.sleep(0.05)
+
+
+def driver_answers(base):
+    try:
+        request("GET", base + "/status")
+        return True
+    except OSError:
+        return False
+
+
+def page_loaded(session_url):
+    try:
+        return request("POST", session_url + "/execute/sync", {
+            "script": "return window.__ZUMI_SHELL__ === true && window.fixtureModuleLoaded === true;",
+            "args": []}) is True
+    except urllib.error.HTTPError:  # the document was being replaced
+        return False
+
+
 def main(binary):
     port = free_port()
     driver = subprocess.Popen(["WebKitWebDriver", f"--port={port}"],
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     base = f"http://127.0.0.1:{port}"
     try:
-        deadline = time.monotonic() + TIME_LIMIT
-        while True:
-            try:
-                request("GET", base + "/status")
-                break
-            except OSError:
-                if time.monotonic() > deadline:
-                    raise
-                time.sleep(0.05)
+        wait_until(lambda: driver_answers(base), "the driver")
         session = request("POST", base + "/session", {"capabilities": {"alwaysMatch": {
             "browserName": "Zumi Shell Demo",
             "webkitgtk:browserOptions": {"binary": binary, "args": ["--automation"]},
         }}})["sessionId"]
         url = f"{base}/session/{session}"
         request("POST", url + "/url", {"url": "zumi://localhost/index.html"})
-        assert request("POST", url + "/execute/sync", {
-            "script": "return window.__ZUMI_SHELL__ === true && window.fixtureModuleLoaded;",
-            "args": []}) is True
+        # The program loads its page itself as its window opens; under load that load can still
+        # replace the document the driver navigated to, so wait for a loaded page.
+        wait_until(lambda: page_loaded(url), "the page and its module")
         answer = request("POST", url + "/execute/async", {"script": """
             const done = arguments[arguments.length - 1];
             const t = window.__ZUMI_TRANSPORT__;
