@@ -2,12 +2,12 @@
 // What the download and game-command tests share: a runtime, a recording event sink, private
 // client folders, a job context with short time bounds, and a small archive with its digest.
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "common/bytes/sha256.hpp"
@@ -17,6 +17,7 @@
 #include "client/tests/client_folders.hpp"
 #include "client/tests/recording_sink.hpp"
 #include "client/tests/zip_fixture.hpp"
+#include "common/runtime/tests/eventually.hpp"
 
 namespace zumi::testing {
 
@@ -98,14 +99,12 @@ class DownloadHarness {
     // Waits until the sink holds an event of that phase.
     bool wait_for_phase(std::string_view phase,
                         std::chrono::milliseconds timeout = std::chrono::seconds(10)) const {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < end) {
-            for (const Progress& p : progress()) {
-                if (p.phase == phase) return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
+        return eventually(
+            [&] {
+                return std::ranges::any_of(progress(),
+                                           [&](const Progress& p) { return p.phase == phase; });
+            },
+            timeout);
     }
     bool jobs_empty() const { return context.jobs.empty(); }
 

@@ -4,13 +4,13 @@
 #include <signal.h>
 #include <stdlib.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <string_view>
-#include <thread>
+
+#include "common/runtime/tests/eventually.hpp"
 
 namespace zumi::platform::test {
 
@@ -52,17 +52,7 @@ inline void write_script(const std::filesystem::path& path, std::string_view bod
     write_file(path, "#!/bin/sh\n" + std::string(body) + "\n", std::filesystem::perms(0755));
 }
 
-// Whether `condition` holds within a few seconds, checked every few milliseconds: for what
-// another process or thread does in its own time.
-template <typename Condition>
-bool eventually(Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
+using zumi::testing::eventually;
 
 inline std::string read_text(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

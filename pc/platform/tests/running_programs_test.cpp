@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "platform/process.hpp"
 #include "platform/tests/program_fixture.hpp"
@@ -27,13 +25,10 @@ class Running {
     // Waits until the process executes `file` (a script reaches its exec a moment after start).
     bool executes(const fs::path& file) const {
         const fs::path exe = "/proc/" + std::to_string(child_->id()) + "/exe";
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        std::error_code ec;
-        while (fs::read_symlink(exe, ec) != file) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+        return test::eventually([&] {
+            std::error_code ec;
+            return fs::read_symlink(exe, ec) == file;
+        });
     }
     void stop() {
         if (!child_ || stopped_) return;

@@ -3,12 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <thread>
 
 #include "client/src/play/playtime_file.hpp"
 #include "client/src/downloads/slug.hpp"
 #include "client/tests/client_folders.hpp"
 #include "client/tests/waiting_sink.hpp"
+#include "common/runtime/tests/eventually.hpp"
 #include "testkit/scripted_server.hpp"
 
 namespace zumi {
@@ -59,16 +59,18 @@ class LaunchTest : public ::testing::Test {
 
     // The process ids of the copies of the game started so far, once there are `count`.
     std::vector<std::string> started(const fs::path& game, std::size_t count) const {
-        const auto deadline = std::chrono::steady_clock::now() + kPatience;
-        for (;;) {
-            std::vector<std::string> pids;
-            for (const auto& entry : fs::directory_iterator(game)) {
-                const std::string name = entry.path().filename().string();
-                if (name.starts_with("started-")) pids.push_back(name.substr(8));
-            }
-            if (pids.size() >= count || std::chrono::steady_clock::now() > deadline) return pids;
-            std::this_thread::sleep_for(5ms);
-        }
+        std::vector<std::string> pids;
+        testing::eventually(
+            [&] {
+                pids.clear();
+                for (const auto& entry : fs::directory_iterator(game)) {
+                    const std::string name = entry.path().filename().string();
+                    if (name.starts_with("started-")) pids.push_back(name.substr(8));
+                }
+                return pids.size() >= count;
+            },
+            kPatience);
+        return pids;
     }
     static void quit(const fs::path& game, const std::string& pid) {
         write_file(game / ("quit-" + pid), "");
@@ -89,12 +91,8 @@ class LaunchTest : public ::testing::Test {
     }
     // Waits until the play-time tasks have queued `count` records.
     bool queued_records(std::size_t count) const {
-        const auto deadline = std::chrono::steady_clock::now() + kPatience;
-        while (load_pending_playtime(folders.env()).size() < count) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(5ms);
-        }
-        return true;
+        return testing::eventually(
+            [&] { return load_pending_playtime(folders.env()).size() >= count; }, kPatience);
     }
     bool has_stored_wake() const { return presence.wake->wait_for(0ms); }
 

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "common/runtime/elastic_pool.hpp"
+#include "common/runtime/tests/eventually.hpp"
 #include "common/runtime/wake_signal.hpp"
 
 namespace zumi {
@@ -21,15 +22,7 @@ using namespace std::chrono_literals;
 
 constexpr auto kPatience = 10s;  // only reached when a test fails
 
-template <class Pred>
-bool eventually(Pred pred) {
-    auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
+using testing::eventually;
 
 // Runs its callback when destroyed: tells whether a queued task was dropped.
 struct OnDestroy {
