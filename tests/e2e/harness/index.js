@@ -20,7 +20,7 @@ export {
   pushUntilOnDesktop,
   startFakeStore,
 } from './fake_store.js';
-export { dragPointer } from './pointer.js';
+export { clickOnScreen, dragPointer } from './pointer.js';
 export { invoke, pageEvents, recordPageEvents } from './page.js';
 export {
   buttonByText,

@@ -7,11 +7,23 @@ import { promisify } from 'node:util';
 
 const SCRIPT = path.join(path.dirname(fileURLToPath(import.meta.url)), 'pointer.py');
 
+const pointer = (command, ...numbers) =>
+  promisify(execFile)('/usr/bin/python3', [SCRIPT, command, ...numbers.map((value) => String(Math.round(value)))]);
+
 // Presses the left button at screen point `from`, moves it by `by`, and releases it.
 export async function dragPointer(from, by) {
-  await promisify(execFile)('/usr/bin/python3', [
-    SCRIPT,
-    'drag',
-    ...[from.x, from.y, by.x, by.y].map((value) => String(Math.round(value))),
-  ]);
+  await pointer('drag', from.x, from.y, by.x, by.y);
+}
+
+// Clicks `element` of the page in the window of `driver` with the real pointer, at its centre.
+// For a button that minimises the window: the driver's own click waits for the page to draw
+// again, which a minimised, suspended page never does.
+export async function clickOnScreen(driver, element) {
+  const window = await driver.manage().window().getRect();
+  const box = await driver.executeScript(
+    'const box = arguments[0].getBoundingClientRect();' +
+      'return { x: box.left + box.width / 2, y: box.top + box.height / 2 };',
+    element,
+  );
+  await pointer('click', window.x + box.x, window.y + box.y);
 }

@@ -3,6 +3,7 @@
 
     pointer.py drag X Y DX DY   press the left button at (X, Y), move by (DX, DY) in steps,
                                 then release it
+    pointer.py click X Y        press and release the left button at (X, Y)
 """
 import ctypes
 import sys
@@ -22,9 +23,14 @@ xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_i
 
 
 def main(argv):
-    if len(argv) != 6 or argv[1] != "drag":
-        sys.exit("usage: pointer.py drag X Y DX DY")
-    x, y, dx, dy = (int(value) for value in argv[2:])
+    if argv[1:2] == ["drag"] and len(argv) == 6:
+        x, y, dx, dy = (int(value) for value in argv[2:])
+        steps = STEPS
+    elif argv[1:2] == ["click"] and len(argv) == 4:
+        x, y = (int(value) for value in argv[2:])
+        dx, dy, steps = 0, 0, 0
+    else:
+        sys.exit("usage: pointer.py drag X Y DX DY | pointer.py click X Y")
     display = x11.XOpenDisplay(None)
     if not display:
         sys.exit("no X display")
@@ -36,8 +42,8 @@ def main(argv):
 
     send(lambda: xtst.XTestFakeMotionEvent(display, -1, x, y, 0))
     send(lambda: xtst.XTestFakeButtonEvent(display, 1, True, 0))
-    for step in range(1, STEPS + 1):
-        send(lambda: xtst.XTestFakeMotionEvent(display, -1, x + dx * step // STEPS, y + dy * step // STEPS, 0))
+    for step in range(1, steps + 1):
+        send(lambda: xtst.XTestFakeMotionEvent(display, -1, x + dx * step // steps, y + dy * step // steps, 0))
     send(lambda: xtst.XTestFakeButtonEvent(display, 1, False, 0))
     x11.XCloseDisplay(display)
 

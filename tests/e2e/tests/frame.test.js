@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { By } from 'selenium-webdriver';
 
-import { DEMO_EMAIL, DEMO_PASSWORD, demoSeed, dragPointer, launch, program, startFakeStore, waitFor } from '../harness/index.js';
+import { clickOnScreen, DEMO_EMAIL, DEMO_PASSWORD, demoSeed, dragPointer, launch, program, startFakeStore, waitFor } from '../harness/index.js';
 
 // Nothing answers here: the page shows its demonstration catalogue.
 const UNREACHABLE_API = 'http://127.0.0.1:9';
@@ -40,7 +40,7 @@ test('the window buttons minimise, maximise and restore the window', async (t) =
   await waitFor(async () => (await maximizeGlyph(driver)) === 'maximize', { what: 'the maximise glyph' });
   assert.equal((await windowRect(driver)).width, before.width);
 
-  await (await button(driver, 'Réduire')).click();
+  await clickOnScreen(driver, await button(driver, 'Réduire'));
   await waitFor(async () => (await visibility(driver)) === 'hidden', { what: 'the minimised window' });
   await desktop.waitForItems(1);
   await desktop.click('Ouvrir Zumi Store');

@@ -15,6 +15,7 @@ import {
   DEMO_PASSWORD,
   buttonByText,
   click,
+  clickOnScreen,
   customLimitField,
   demoSeed,
   friendRequestToDemo,
@@ -168,7 +169,7 @@ test('a player walks the whole road and finds their state again after a restart'
   // In the background, a friend request reaches the desktop; back in front, the bell counts it.
   const bell = await driver.findElement(By.css('header button[aria-label="Notifications"]'));
   const unreadBefore = Number(await bell.getText()) || 0;
-  await click(driver, By.css('button[aria-label="Réduire"]'), 'the minimise button');
+  await clickOnScreen(driver, await driver.findElement(By.css('button[aria-label="Réduire"]')));
   await waitFor(async () => (await driver.executeScript('return document.visibilityState')) === 'hidden', { what: 'the window minimised' });
   const kanto = seed.users.find((user) => user.username === 'kanto');
   const { shown, pushed } = await pushUntilOnDesktop(store.url, desktop, friendRequestToDemo(seed, kanto));
