@@ -69,7 +69,7 @@ std::expected<UniqueFd, std::error_code> lock_store(const fs::path& file) {
 
 // The whole tree as stored; an empty root when there is no store yet.
 std::expected<RegistryKey, std::error_code> load(const fs::path& file) {
-    auto bytes = read_file(file);
+    auto bytes = read_file(file, kKeyStoreMaxBytes);
     if (!bytes) {
         if (bytes.error() == std::errc::no_such_file_or_directory) return RegistryKey{};
         return std::unexpected(bytes.error());
@@ -87,7 +87,10 @@ Result transact(const fs::path& file, const std::function<Result(RegistryKey&)>&
     auto root = load(file);
     if (!root) return std::unexpected(root.error());
     if (auto changed = change(*root); !changed) return changed;
-    return replace_file_atomically(file, encode_registry(*root), FileAccess::owner_only);
+    const std::string encoded = encode_registry(*root);
+    // A store that its own reader would refuse would lock every later change out.
+    if (encoded.size() > kKeyStoreMaxBytes) return failure(std::errc::file_too_large);
+    return replace_file_atomically(file, encoded, FileAccess::owner_only);
 }
 
 }  // namespace

@@ -6,11 +6,14 @@
 // the store, so writers in several processes take turns) the store is read, changed in memory
 // and written back atomically. A change that fails leaves the store as it was before that
 // change; the changes made before it stay. A damaged store file is an error for every
-// operation (errc "structure needs cleaning", EUCLEAN) and is never overwritten.
+// operation (errc "structure needs cleaning", EUCLEAN) and is never overwritten. So is a store
+// that is no regular file or is longer than kKeyStoreMaxBytes (the profile-file reader's
+// errors); a change that would make the store longer than that fails with file_too_large.
 //
 // Key paths are names joined with backslashes ("Software\\Vendor\\Product"), relative to the
 // root of the store; an empty path names the root.
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -22,6 +25,9 @@
 #include "platform/registry_tree.hpp"
 
 namespace zumi::platform {
+
+// Far above what the installer keeps there (one uninstall entry).
+inline constexpr std::size_t kKeyStoreMaxBytes = 1024 * 1024;
 
 class KeyStore;
 

@@ -108,7 +108,7 @@ std::expected<void, ShellLinkError> write_shell_link(const ShellLink& link, cons
 }
 
 std::expected<ShellLink, ShellLinkError> read_shell_link(const fs::path& file) {
-    auto bytes = read_file(file);
+    auto bytes = read_file(file, kShellLinkFileMaxBytes);
     if (!bytes) return io_failure(bytes.error().value());
     auto link = decode_shell_link(*bytes);
     if (!link) return format_failure("not a valid shell link");

@@ -2,6 +2,7 @@
 // Shortcuts: a shell link (shell_link_format.hpp) made for a target file, written to and read
 // from a file.
 
+#include <cstddef>
 #include <expected>
 #include <filesystem>
 #include <string>
@@ -35,6 +36,11 @@ std::expected<ShellLink, ShellLinkError> link_to_target(const std::filesystem::p
 std::expected<void, ShellLinkError> write_shell_link(const ShellLink& link,
                                                      const std::filesystem::path& file);
 
+// Far above the largest link the format holds for any real path.
+inline constexpr std::size_t kShellLinkFileMaxBytes = 1024 * 1024;
+
+// The link in `file`: kind "io" when the file cannot be read, is no regular file or is longer
+// than kShellLinkFileMaxBytes, kind "format" when it is no valid link.
 std::expected<ShellLink, ShellLinkError> read_shell_link(const std::filesystem::path& file);
 
 }  // namespace zumi::platform

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <limits>
@@ -59,14 +60,19 @@ std::expected<std::size_t, std::error_code> pread_full(int fd, std::span<char> b
     });
 }
 
-std::expected<std::string, std::error_code> read_to_end(int fd) {
+std::expected<std::string, std::error_code> read_to_end(int fd, std::size_t limit) {
     std::string contents;
     std::array<char, 16384> buffer;
     for (;;) {
-        auto got = read_full(fd, buffer);
+        // One byte beyond the limit is enough to learn that the contents are too long.
+        const std::size_t room = std::min(buffer.size() - 1, limit - contents.size()) + 1;
+        auto got = read_full(fd, std::span(buffer.data(), room));
         if (!got) return std::unexpected(got.error());
+        if (contents.size() + *got > limit) {
+            return std::unexpected(std::make_error_code(std::errc::file_too_large));
+        }
         contents.append(buffer.data(), *got);
-        if (*got < buffer.size()) return contents;
+        if (*got < room) return contents;
     }
 }
 

@@ -26,7 +26,8 @@ std::expected<std::size_t, std::error_code> read_full(int fd, std::span<char> bu
 std::expected<std::size_t, std::error_code> pread_full(int fd, std::span<char> buffer,
                                                        std::uint64_t offset);
 
-// Reads from the current position to the end of the file.
-std::expected<std::string, std::error_code> read_to_end(int fd);
+// Reads from the current position to the end of the file, never more than `limit` bytes: when
+// more follow (the file may grow while it is read), the read stops there with file_too_large.
+std::expected<std::string, std::error_code> read_to_end(int fd, std::size_t limit);
 
 }  // namespace zumi

@@ -104,7 +104,7 @@ std::optional<fs::path> local_app_data_folder(const Environment& env) {
 std::optional<fs::path> desktop_folder(const Environment& env) {
     const auto home = absolute_variable(env, "HOME");
     if (auto config = roaming_app_data_folder(env)) {
-        if (auto text = read_file_bytes(*config / "user-dirs.dirs")) {
+        if (auto text = read_file_bytes(*config / "user-dirs.dirs", kUserDirsFileMaxBytes)) {
             if (auto desktop = user_dir_entry(*text, "XDG_DESKTOP_DIR", home)) return desktop;
         }
     }

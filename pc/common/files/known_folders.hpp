@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -20,7 +21,9 @@ std::optional<std::filesystem::path> roaming_app_data_folder(
 // Local application data: $XDG_DATA_HOME, else ~/.local/share.
 std::optional<std::filesystem::path> local_app_data_folder(
     const Environment& env = process_environment);
-// The desktop: XDG_DESKTOP_DIR of the user-dirs.dirs file in the roaming folder, else ~/Desktop.
+// The desktop: XDG_DESKTOP_DIR of the user-dirs.dirs file in the roaming folder, else ~/Desktop
+// (also when that file is refused: no regular file, or longer than kUserDirsFileMaxBytes).
+inline constexpr std::size_t kUserDirsFileMaxBytes = 64 * 1024;
 std::optional<std::filesystem::path> desktop_folder(const Environment& env = process_environment);
 // Temporary files: $TMPDIR, else the user's private folder under /tmp (see private_temp_folder).
 std::optional<std::filesystem::path> temp_folder(const Environment& env = process_environment);

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <string>
 
+#include "common/files/tests/hostile_files.hpp"
 #include "platform/tests/program_fixture.hpp"
 
 namespace zumi::platform {
@@ -127,6 +128,31 @@ TEST_F(KeyStoreTest, ADamagedStoreIsAnErrorAndStaysAsItIs) {
         EXPECT_EQ(store.delete_tree("Software").error(), std::errc(EUCLEAN));
         EXPECT_EQ(read_text(store.file()), damaged);
     }
+}
+
+TEST_F(KeyStoreTest, AStoreThatIsNoSmallFileIsAnErrorAndStaysAsItIs) {
+    for (zumi::testing::Hostile kind :
+         {zumi::testing::Hostile::fifo, zumi::testing::Hostile::link_to_device,
+          zumi::testing::Hostile::oversized, zumi::testing::Hostile::folder}) {
+        SCOPED_TRACE(zumi::testing::hostile_name(kind));
+        ASSERT_TRUE(zumi::testing::make_hostile(store.file(), kind));
+        const auto before = zumi::testing::entry_at(store.file());
+        auto created = zumi::testing::within_patience(
+            [file = store.file()] { return KeyStore(file).create_key("Software").has_value(); });
+        ASSERT_EQ(created, std::optional(false));
+        EXPECT_FALSE(store.read_key("Software"));
+        EXPECT_EQ(zumi::testing::entry_at(store.file()), before);
+    }
+}
+
+TEST_F(KeyStoreTest, AChangeThatWouldOverfillTheStoreIsRefused) {
+    auto key = store.create_key("Software");
+    ASSERT_TRUE(key);
+    ASSERT_TRUE(key->set_value("Small", kRegSz, "x"));
+    const std::string before = read_text(store.file());
+    EXPECT_EQ(key->set_value("Big", kRegSz, std::string(kKeyStoreMaxBytes, 'x')).error(),
+              std::errc::file_too_large);
+    EXPECT_EQ(read_text(store.file()), before);
 }
 
 TEST_F(KeyStoreTest, DecoderRefusesWhatTheEncoderWouldNotWrite) {

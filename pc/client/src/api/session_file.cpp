@@ -33,7 +33,7 @@ std::optional<std::filesystem::path> session_path(const Environment& env) {
 std::optional<std::string> load_session_token(const Environment& env) {
     auto path = session_path(env);
     if (!path) return std::nullopt;
-    auto text = read_utf8_file(*path);
+    auto text = read_utf8_file(*path, kSessionFileMaxBytes);
     if (!text) return std::nullopt;
     auto session = json::read<Session>(*text);
     if (!session) return std::nullopt;
@@ -44,6 +44,8 @@ std::expected<void, ErrorCode> save_session(std::string_view token, const Enviro
     auto path = session_path(env);
     if (!path) return std::unexpected(Error::disk_error);
     const std::string contents = json::write(Session{std::string(token)});
+    // A file that its own reader would refuse would sign the user out without a word.
+    if (contents.size() > kSessionFileMaxBytes) return std::unexpected(Error::disk_error);
     std::lock_guard lock(session_changes());
     if (!write_file_atomically(*path, contents, FileAccess::owner_only)) {
         return std::unexpected(Error::disk_error);

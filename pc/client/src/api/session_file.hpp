@@ -3,6 +3,7 @@
 // the user, written at sign-in and registration, deleted at sign-out and when the server rejects
 // the token. The token is a secret: the file is private to the user and nothing here logs it.
 
+#include <cstddef>
 #include <expected>
 #include <filesystem>
 #include <optional>
@@ -15,6 +16,9 @@
 namespace zumi {
 
 inline constexpr std::string_view kSessionFileName = "session.json";
+// Far above any bearer token a server hands out (and that a request header could carry). A
+// longer file holds no session; a longer token is not saved.
+inline constexpr std::size_t kSessionFileMaxBytes = 64 * 1024;
 
 // The contents of "session.json". Any text is a token, the empty one included.
 struct Session {
@@ -25,7 +29,8 @@ struct Session {
 // cannot be resolved.
 std::optional<std::filesystem::path> session_path(const Environment& env = process_environment);
 
-// The token of "session.json"; none when the file is missing, unreadable, not UTF-8, or not one
+// The token of "session.json"; none when the file is missing, unreadable (a FIFO, a device or
+// more than kSessionFileMaxBytes included), not UTF-8, or not one
 // JSON object with exactly one text member "token" (other members are ignored).
 std::optional<std::string> load_session_token(const Environment& env = process_environment);
 
@@ -36,7 +41,8 @@ std::optional<std::string> load_session_token(const Environment& env = process_e
 
 // Writes "session.json" holding only this token (compact, no line break at the end): atomically,
 // so a reader sees the old file or the whole new one, as a file closed to others (0600) in a
-// folder closed to others (0700), missing folders created. "disk_error" on any failure.
+// folder closed to others (0700), missing folders created. "disk_error" on any failure, and for
+// a token whose file would pass kSessionFileMaxBytes.
 [[nodiscard]] std::expected<void, ErrorCode> save_session(std::string_view token,
                                             const Environment& env = process_environment);
 

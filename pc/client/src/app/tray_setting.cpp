@@ -10,7 +10,7 @@ CloseToTraySetting load_close_to_tray(const Environment& env) {
     CloseToTraySetting setting{.settings_path = settings_file_path(kCloseToTrayFileName, env)};
     bool enabled = true;
     if (setting.settings_path) {
-        if (auto text = read_utf8_file(*setting.settings_path)) {
+        if (auto text = read_utf8_file(*setting.settings_path, kCloseToTrayFileMaxBytes)) {
             enabled = read_json_bool(*text).value_or(true);
         }
     }

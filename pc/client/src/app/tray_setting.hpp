@@ -2,6 +2,7 @@
 // Whether closing the main window hides it to the tray. The state exists only when the tray
 // icon does.
 
+#include <cstddef>
 #include <expected>
 #include <filesystem>
 #include <memory>
@@ -15,6 +16,8 @@
 namespace zumi {
 
 inline constexpr std::string_view kCloseToTrayFileName = "close-to-tray.json";
+// The file holds one literal; a longer one is refused like an unreadable one.
+inline constexpr std::size_t kCloseToTrayFileMaxBytes = 4 * 1024;
 
 // Copies share the value and its lock.
 struct CloseToTraySetting {
@@ -23,7 +26,7 @@ struct CloseToTraySetting {
 };
 
 // The value kept in "close-to-tray.json": true unless the file holds exactly the literal false
-// (blanks around it allowed); a missing or unreadable file gives true.
+// (blanks around it allowed); a missing, unreadable or refused file gives true.
 CloseToTraySetting load_close_to_tray(const Environment& env = process_environment);
 
 // The setting, or "tray_unavailable" when there is none (no tray icon).

@@ -20,7 +20,7 @@ std::string manifest_to_json(const Manifest& manifest) {
 std::optional<Manifest> read_manifest(const std::filesystem::path& game_folder) {
     struct stat info {};
     if (::lstat(game_folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
-    const auto text = read_file_bytes(game_folder / kManifestFileName);
+    const auto text = read_file_bytes(game_folder / kManifestFileName, kManifestMaxBytes);
     if (!text) return std::nullopt;
     auto manifest = json::read<Manifest>(*text);
     if (!manifest) return std::nullopt;

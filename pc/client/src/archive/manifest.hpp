@@ -1,6 +1,7 @@
 #pragma once
 // The install marker ".zumi.json": what makes a folder an installed game.
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,6 +10,8 @@
 namespace zumi {
 
 inline constexpr std::string_view kManifestFileName = ".zumi.json";
+// A marker holds a version and a relative path; a longer file is no readable marker.
+inline constexpr std::size_t kManifestMaxBytes = 64 * 1024;
 
 struct Manifest {
     std::string version;
@@ -19,7 +22,7 @@ struct Manifest {
 std::string manifest_to_json(const Manifest& manifest);
 
 // The marker of `game_folder`, or nothing when the folder is missing, is a link, is no folder,
-// or holds no readable marker (an object whose `version` and `launch` are strings, each given
+// or holds no readable marker (a regular file of at most kManifestMaxBytes holding an object whose `version` and `launch` are strings, each given
 // once; other members are ignored; nothing but blanks after it).
 std::optional<Manifest> read_manifest(const std::filesystem::path& game_folder);
 

@@ -16,7 +16,7 @@ std::optional<std::filesystem::path> settings_file_path(std::string_view file_na
 DownloadRate load_download_rate(const Environment& env) {
     DownloadRate rate{.settings_path = settings_file_path(kDownloadLimitFileName, env)};
     if (rate.settings_path) {
-        if (auto text = read_utf8_file(*rate.settings_path)) {
+        if (auto text = read_utf8_file(*rate.settings_path, kDownloadLimitFileMaxBytes)) {
             rate.bucket->value.rate_bps = read_download_limit(*text);
         }
     }

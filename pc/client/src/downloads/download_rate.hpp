@@ -3,6 +3,7 @@
 // that keeps the limit across runs.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -14,6 +15,8 @@
 namespace zumi {
 
 inline constexpr std::string_view kDownloadLimitFileName = "download-limit.json";
+// The file holds one number; a longer one is refused like an unreadable one.
+inline constexpr std::size_t kDownloadLimitFileMaxBytes = 4 * 1024;
 
 struct RateBucket {
     std::uint64_t rate_bps = 0;  // bytes per second; 0 means no limit
@@ -31,8 +34,8 @@ struct DownloadRate {
 std::optional<std::filesystem::path> settings_file_path(std::string_view file_name,
                                                         const Environment& env);
 
-// The limit kept in "download-limit.json" (0 when the file is missing, unreadable, not UTF-8 or
-// not exactly one unsigned integer), in a new bucket that is empty as of now.
+// The limit kept in "download-limit.json" (0 when the file is missing, unreadable, refused by the
+// profile-file reader, not UTF-8 or not exactly one unsigned integer), in a new bucket that is empty as of now.
 DownloadRate load_download_rate(const Environment& env = process_environment);
 
 }  // namespace zumi

@@ -105,7 +105,7 @@ std::expected<FolderList, ErrorCode> load_install_folders(const fs::path& settin
                                                             const std::string& default_folder) {
     FolderList folders;
     if (!is_missing(settings_path)) {
-        const auto text = read_file_bytes(settings_path);
+        const auto text = read_file_bytes(settings_path, kFoldersFileMaxBytes);
         if (!text) return std::unexpected(Error::folder_settings_error);
         auto read = json::read<FolderList>(*text);
         if (!read) return std::unexpected(Error::folder_settings_error);
@@ -128,7 +128,10 @@ std::expected<void, ErrorCode> save_install_folders(const fs::path& settings_pat
     std::erase_if(*folders, [&](const std::string& folder) { return same_folder(folder, chosen); });
     folders->insert(folders->begin(), chosen);
     if (!std::ranges::all_of(*folders, is_valid_utf8)) return std::unexpected(Error::folder_settings_error);
-    if (!persist_settings_file(settings_path, folder_list_json(*folders))) {
+    const std::string text = folder_list_json(*folders);
+    // A file that its own reader would refuse would lock every game command out.
+    if (text.size() > kFoldersFileMaxBytes) return std::unexpected(Error::folder_settings_error);
+    if (!persist_settings_file(settings_path, text)) {
         return std::unexpected(Error::folder_settings_error);
     }
     return {};

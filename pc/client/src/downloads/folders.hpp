@@ -6,6 +6,7 @@
 // Two paths are the same folder when their components are equal one by one, repeated and
 // trailing separators and "." components aside; nothing else is normalised.
 
+#include <cstddef>
 #include <expected>
 #include <filesystem>
 #include <optional>
@@ -21,6 +22,9 @@
 namespace zumi {
 
 inline constexpr std::string_view kFoldersFileName = "game-folders.json";
+// Room for hundreds of folders. A longer file is refused like an unreadable one, and a choice
+// that would make the list longer is refused rather than written.
+inline constexpr std::size_t kFoldersFileMaxBytes = 64 * 1024;
 
 using FolderList = std::vector<std::string>;
 
@@ -37,13 +41,15 @@ bool same_folder(std::string_view a, std::string_view b);
 std::filesystem::path default_games_root(const Environment& env = process_environment);
 
 // The list in the settings file (none when it is missing) with the default folder appended
-// when no entry is that folder. A file that cannot be read, is not a JSON array of strings, or
-// names a relative path gives "folder_settings_error"; loading never rewrites the file.
+// when no entry is that folder. A file that cannot be read (a folder, a FIFO, a device, or more
+// than kFoldersFileMaxBytes included), is not a JSON array of strings, or names a relative path
+// gives "folder_settings_error"; loading never rewrites the file.
 [[nodiscard]] std::expected<FolderList, ErrorCode> load_install_folders(
     const std::filesystem::path& settings_path, const std::string& default_folder);
 
 // Moves `chosen` to the front of the list (dropping every entry that is the same folder) and
-// writes the file atomically; "folder_settings_error" on any failure, the old file then stays.
+// writes the file atomically; "folder_settings_error" on any failure (a list that would not fit
+// kFoldersFileMaxBytes included), the old file then stays.
 [[nodiscard]] std::expected<void, ErrorCode> save_install_folders(const std::filesystem::path& settings_path,
                                                       const std::string& default_folder,
                                                       const std::string& chosen);

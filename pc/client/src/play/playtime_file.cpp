@@ -15,7 +15,7 @@ std::optional<std::filesystem::path> pending_playtime_path(const Environment& en
 std::vector<Played> load_pending_playtime(const Environment& env) {
     auto path = pending_playtime_path(env);
     if (!path) return {};
-    auto text = read_file_bytes(*path);
+    auto text = read_file_bytes(*path, kPlaytimeFileMaxBytes);
     if (!text) return {};
     auto queue = json::read_array<Played>(*text);
     if (!queue) return {};

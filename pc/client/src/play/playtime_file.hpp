@@ -3,6 +3,7 @@
 // store's API has not yet taken, oldest first, kept across restarts in the client's local data
 // folder (beside "session.json").
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -16,6 +17,9 @@
 namespace zumi {
 
 inline constexpr std::string_view kPlaytimeFileName = "playtime_pending.json";
+// Several times the largest queue the client writes (500 records, each slug a folder name of
+// at most 255 bytes). A longer file counts as an invalid one.
+inline constexpr std::size_t kPlaytimeFileMaxBytes = 1024 * 1024;
 
 // One finished run of a game.
 struct Played {
@@ -27,7 +31,8 @@ struct Played {
 std::optional<std::filesystem::path> pending_playtime_path(
     const Environment& env = process_environment);
 
-// The queued records. Never fails: no path, no file, an unreadable file or anything but a JSON
+// The queued records. Never fails: no path, no file, an unreadable or refused file (a FIFO, a
+// device, more than kPlaytimeFileMaxBytes) or anything but a JSON
 // array of records (each with a text `slug` and a non-negative integer `minutes`; other
 // members ignored) gives the empty list.
 std::vector<Played> load_pending_playtime(const Environment& env = process_environment);

@@ -7,6 +7,7 @@
 
 #include "client/config/app_identity.hpp"
 #include "client/tests/account_test_support.hpp"
+#include "common/files/tests/hostile_files.hpp"
 
 namespace zumi {
 namespace {
@@ -60,12 +61,34 @@ TEST_F(SessionFileTest, ReadsTheTokenStrictly) {
 
 TEST_F(SessionFileTest, NoFileOrNoFolderMeansSignedOut) {
     EXPECT_EQ(load_session_token(env()), std::nullopt);
-    fs::create_directories(data_home / kApplicationIdentifier / "session.json");  // a folder
-    EXPECT_EQ(load_session_token(env()), std::nullopt);
 
     Environment nowhere = [](const char*) -> std::optional<std::string> { return std::nullopt; };
     EXPECT_EQ(session_path(nowhere), std::nullopt);
     EXPECT_EQ(load_session_token(nowhere), std::nullopt);
+}
+
+TEST_F(SessionFileTest, ASessionFileThatIsNoSmallFileMeansSignedOutAndStays) {
+    const fs::path file = home.session_file();
+    for (testing::Hostile kind : testing::kHostileKinds) {
+        SCOPED_TRACE(testing::hostile_name(kind));
+        ASSERT_TRUE(testing::make_hostile(file, kind));
+        const auto before = testing::entry_at(file);
+        auto token = testing::within_patience([env = env()] { return load_session_token(env); });
+        ASSERT_TRUE(token) << "the read did not end";
+        EXPECT_EQ(*token, std::nullopt);
+        // Rejecting a token it never read deletes nothing.
+        auto cleared = testing::within_patience([env = env()] {
+            clear_session_holding("", env);
+            return true;
+        });
+        EXPECT_TRUE(cleared);
+        EXPECT_EQ(testing::entry_at(file), before);
+    }
+    // A link to a real session file is followed.
+    fs::remove_all(file);
+    testing::write_file(data_home / "kept.json", R"({"token":"abc"})");
+    fs::create_symlink(data_home / "kept.json", file);
+    EXPECT_EQ(load_session_token(env()), "abc");
 }
 
 }  // namespace

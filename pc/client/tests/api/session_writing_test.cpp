@@ -68,6 +68,14 @@ TEST(SessionWriting, AnyFailureIsADiskError) {
 
     fs::create_directories(home.session_file());  // a folder where the file should be
     EXPECT_EQ(save_session("t", home.env()), std::unexpected(Error::disk_error));
+    fs::remove(home.session_file());
+
+    // A file too long for its reader is never written: the user would be signed out unawares.
+    const std::string fits(kSessionFileMaxBytes - std::string_view(R"({"token":""})").size(), 't');
+    ASSERT_TRUE(save_session(fits, home.env()));
+    EXPECT_EQ(load_session_token(home.env()), fits);
+    EXPECT_EQ(save_session(fits + "t", home.env()), std::unexpected(Error::disk_error));
+    EXPECT_EQ(load_session_token(home.env()), fits);
 }
 
 TEST(SessionWriting, ClearingDeletesTheFileAndNeverFails) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/tests/client_folders.hpp"
+#include "common/files/tests/hostile_files.hpp"
 #include "shell/testing/bare_app.hpp"
 #include "testkit/scripted_server.hpp"
 
@@ -34,6 +35,17 @@ class ClientExitTest : public ::testing::Test {
 TEST_F(ClientExitTest, WithoutASessionNothingIsSent) {
     server.on("DELETE", "/api/v1/me/presence/pc", reply(204));
     exit_with(3s);
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(ClientExitTest, ASessionFileThatIsNoSmallFileSendsNothingAndHoldsNoExit) {
+    server.on("DELETE", "/api/v1/me/presence/pc", reply(204));
+    for (testing::Hostile kind : {testing::Hostile::fifo, testing::Hostile::link_to_device,
+                                  testing::Hostile::oversized}) {
+        SCOPED_TRACE(testing::hostile_name(kind));
+        ASSERT_TRUE(testing::make_hostile(folders.local_data() / "session.json", kind));
+        EXPECT_TRUE(testing::within_patience([this] { return exit_with(3s); }));
+    }
     EXPECT_TRUE(server.requests().empty());
 }
 

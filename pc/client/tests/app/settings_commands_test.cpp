@@ -6,7 +6,7 @@
 #include "client/src/downloads/download_rate.hpp"
 #include "client/src/app/tray_setting.hpp"
 #include "client/tests/client_folders.hpp"
-#include "common/files/text_file.hpp"
+#include "common/files/tests/hostile_files.hpp"
 
 namespace zumi {
 namespace {
@@ -68,7 +68,7 @@ TEST_F(SettingsTest, DownloadLimitFileIsReadOnceWithItsDefaults) {
         EXPECT_EQ(rate.settings_path, limit_file());
         EXPECT_EQ(rate.bucket->value.tokens, 0.0);
         if (c.contents) {
-            EXPECT_EQ(read_file_bytes(limit_file()), *c.contents);  // left untouched
+            EXPECT_EQ(testing::file_contents(limit_file()), *c.contents);  // left untouched
         }
     }
     DownloadRate homeless = load_download_rate(kNoFolders);
@@ -97,6 +97,31 @@ TEST_F(SettingsTest, CloseToTrayFileIsReadOnceWithItsDefaults) {
     EXPECT_EQ(read_close_to_tray(&homeless), true);
 }
 
+TEST_F(SettingsTest, SettingsThatAreNoSmallFilesGiveTheDefaultsAtOnceAndStay) {
+    for (testing::Hostile kind : testing::kHostileKinds) {
+        SCOPED_TRACE(testing::hostile_name(kind));
+        ASSERT_TRUE(testing::make_hostile(limit_file(), kind));
+        ASSERT_TRUE(testing::make_hostile(tray_file(), kind));
+        const auto limit_before = testing::entry_at(limit_file());
+        const auto tray_before = testing::entry_at(tray_file());
+        const auto env = folders.env();
+        auto limit = testing::within_patience([env] { return download_limit(load_download_rate(env)); });
+        auto tray = testing::within_patience([env] {
+            CloseToTraySetting setting = load_close_to_tray(env);
+            return read_close_to_tray(&setting);
+        });
+        EXPECT_EQ(limit, std::optional<std::uint64_t>(0));
+        EXPECT_EQ(tray, std::optional(std::expected<bool, ErrorCode>(true)));
+        EXPECT_EQ(testing::entry_at(limit_file()), limit_before);
+        EXPECT_EQ(testing::entry_at(tray_file()), tray_before);
+    }
+    // A link to a real settings file is the user's way of keeping it elsewhere.
+    seed(folders.scratch("kept/limit.json"), "20000");
+    std::filesystem::remove_all(limit_file());
+    std::filesystem::create_symlink(folders.scratch("kept/limit.json"), limit_file());
+    EXPECT_EQ(download_limit(load_download_rate(folders.env())), 20000u);
+}
+
 TEST_F(SettingsTest, SetDownloadLimitAcceptsMultiplesOfTenThousandUpToTheBound) {
     DownloadRate rate = load_download_rate(folders.env());
     struct Case {
@@ -117,7 +142,7 @@ TEST_F(SettingsTest, SetDownloadLimitAcceptsMultiplesOfTenThousandUpToTheBound) 
     for (const auto& c : cases) {
         EXPECT_EQ(set_download_limit(rate, c.value), c.want) << c.value;
         EXPECT_EQ(download_limit(rate), c.limit_after) << c.value;
-        EXPECT_EQ(read_file_bytes(limit_file()), std::to_string(c.limit_after)) << c.value;
+        EXPECT_EQ(testing::file_contents(limit_file()), std::to_string(c.limit_after)) << c.value;
     }
 }
 
@@ -141,7 +166,7 @@ TEST_F(SettingsTest, AFailedWriteKeepsTheOldValueAndLeavesNoTemporaryFile) {
     ASSERT_EQ(::chmod(tray_file().c_str(), 0444), 0);  // read-only: the move is refused
     EXPECT_EQ(set_close_to_tray(&setting, false), std::unexpected(ErrorCode(Error::tray_save)));
     EXPECT_EQ(read_close_to_tray(&setting), true);
-    EXPECT_EQ(read_file_bytes(tray_file()), "true");
+    EXPECT_EQ(testing::file_contents(tray_file()), "true");
     EXPECT_EQ(files_in_settings_folder(), 1u);
 
     DownloadRate rate = load_download_rate(folders.env());
@@ -159,10 +184,10 @@ TEST_F(SettingsTest, CloseToTrayIsWrittenThenKept) {
 
     CloseToTraySetting setting = load_close_to_tray(folders.env());
     ASSERT_TRUE(set_close_to_tray(&setting, false));
-    EXPECT_EQ(read_file_bytes(tray_file()), "false");
+    EXPECT_EQ(testing::file_contents(tray_file()), "false");
     EXPECT_EQ(read_close_to_tray(&setting), false);
     ASSERT_TRUE(set_close_to_tray(&setting, true));
-    EXPECT_EQ(read_file_bytes(tray_file()), "true");
+    EXPECT_EQ(testing::file_contents(tray_file()), "true");
 }
 
 TEST(NotificationsReconnect, StoresAWakeForTheLiveLoopWakesThePresenceAndFlushes) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/files/tests/hostile_files.hpp"
 #include "common/files/tests/scratch_folder.hpp"
 
 namespace zumi {
@@ -65,6 +66,23 @@ TEST(Manifest, OnlyARealFolderHoldsAMarker) {
     EXPECT_FALSE(read_manifest(scratch / "file"));
     EXPECT_FALSE(read_manifest(scratch / "missing"));
     EXPECT_FALSE(read_manifest(scratch.path()));
+}
+
+TEST(Manifest, AMarkerThatIsNoSmallFileIsNoMarker) {
+    ScratchFolder scratch;
+    const auto game = scratch / "game";
+    for (testing::Hostile kind : testing::kHostileKinds) {
+        SCOPED_TRACE(testing::hostile_name(kind));
+        ASSERT_TRUE(testing::make_hostile(game / ".zumi.json", kind));
+        auto manifest = testing::within_patience([game] { return read_manifest(game); });
+        ASSERT_TRUE(manifest) << "the read did not end";
+        EXPECT_FALSE(*manifest);
+    }
+    // A marker reached through a link is read.
+    std::filesystem::remove_all(game / ".zumi.json");
+    write_file(scratch / "marker.json", R"({"version":"1","launch":"x"})");
+    std::filesystem::create_symlink(scratch / "marker.json", game / ".zumi.json");
+    EXPECT_TRUE(read_manifest(game));
 }
 
 }  // namespace

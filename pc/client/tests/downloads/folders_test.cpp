@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "client/config/app_identity.hpp"
+#include "common/files/tests/hostile_files.hpp"
 #include "common/files/tests/scratch_folder.hpp"
 #include "shell/facilities/fakes/fake_folder_picker.hpp"
 
@@ -144,9 +145,43 @@ TEST_F(Folders, ReadingTheFile) {
     }
 }
 
-TEST_F(Folders, UnreadableFileIsAnError) {
-    fs::create_directories(settings());
-    EXPECT_EQ(installation_folder(env_), std::unexpected("folder_settings_error"));
+TEST_F(Folders, AListThatIsNoSmallFileIsAnErrorAndIsNeverReplaced) {
+    const std::string jeux = make_folder("Jeux").string();
+    for (testing::Hostile kind : testing::kHostileKinds) {
+        if (kind == testing::Hostile::dangling_link) continue;  // no file: below
+        SCOPED_TRACE(testing::hostile_name(kind));
+        ASSERT_TRUE(testing::make_hostile(settings(), kind));
+        const auto before = testing::entry_at(settings());
+        auto current = testing::within_patience([env = env_] { return installation_folder(env); });
+        ASSERT_TRUE(current) << "the read did not end";
+        EXPECT_EQ(*current, std::unexpected("folder_settings_error"));
+        auto picker = std::make_shared<Picker>(jeux);
+        auto chosen = testing::within_patience([picker, env = env_] {
+            return choose_installation_folder(picker->fake, run_inline, "Choisir", env);
+        });
+        ASSERT_TRUE(chosen) << "the choice did not end";
+        EXPECT_EQ(*chosen, std::unexpected("folder_settings_error"));
+        EXPECT_EQ(picker->shown(), 0u);
+        EXPECT_EQ(testing::entry_at(settings()), before);
+    }
+    // A link that leads nowhere is no list yet; a link to a list is read.
+    ASSERT_TRUE(testing::make_hostile(settings(), testing::Hostile::dangling_link));
+    EXPECT_EQ(installation_folder(env_), default_folder());
+    write_file(scratch_ / "kept.json", "[\"" + jeux + "\"]");
+    fs::remove(settings());
+    fs::create_symlink(scratch_ / "kept.json", settings());
+    EXPECT_EQ(installation_folder(env_), jeux);
+}
+
+TEST_F(Folders, AChoiceThatWouldOverfillTheListIsRefused) {
+    // One long entry leaves no room for the default folder and a new choice.
+    const std::string full = "[\"/" + std::string(kFoldersFileMaxBytes - 20, 'a') + "\"]";
+    write_settings(full);
+    ASSERT_TRUE(install_folders(env_));
+    Picker picker(make_folder("Jeux").string());
+    EXPECT_EQ(choose(picker), std::unexpected("folder_settings_error"));
+    EXPECT_EQ(file_contents(settings()), full);
+    EXPECT_EQ(names_in(settings().parent_path()), std::set<std::string>{"game-folders.json"});
 }
 
 TEST_F(Folders, SavingMovesTheChoiceToTheFront) {

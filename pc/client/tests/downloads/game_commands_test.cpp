@@ -14,6 +14,7 @@
 #include "client/src/archive/manifest.hpp"
 #include "client/tests/download_harness.hpp"
 #include "common/files/atomic_write.hpp"
+#include "common/files/tests/hostile_files.hpp"
 #include "common/files/tests/scratch_folder.hpp"
 #include "platform/running_programs.hpp"
 #include "testkit/scripted_server.hpp"
@@ -82,6 +83,20 @@ TEST_F(GameCommands, InstalledGamesListsEachSlugOnceFromTheEarliestFolder) {
     ASSERT_TRUE(answer);
     // alpha from the first folder, then beta from the second.
     EXPECT_EQ(*answer, R"([{"slug":"alpha","version":"1.0"},{"slug":"beta","version":"3.1"}])");
+}
+
+TEST_F(GameCommands, AMarkerThatIsNoSmallFileMakesNoGame) {
+    put_game(first(), "alpha", "1.0");
+    for (testing::Hostile kind : testing::kHostileKinds) {
+        SCOPED_TRACE(testing::hostile_name(kind));
+        ASSERT_TRUE(testing::make_hostile(first() / "beta" / ".zumi.json", kind));
+        auto answer = testing::within_patience([env = h.env()] { return installed_games(env); });
+        ASSERT_TRUE(answer) << "the listing did not end";
+        EXPECT_EQ(*answer, R"([{"slug":"alpha","version":"1.0"}])");
+        // Not a game: uninstalling it leaves the folder alone.
+        EXPECT_TRUE(uninstall_game("beta", h.env()));
+        EXPECT_TRUE(fs::exists(first() / "beta"));
+    }
 }
 
 TEST_F(GameCommands, InstallGoesWhereTheGameOrItsPartialDownloadIs) {

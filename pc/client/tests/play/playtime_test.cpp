@@ -8,6 +8,7 @@
 
 #include "client/src/play/playtime_file.hpp"
 #include "client/tests/client_folders.hpp"
+#include "common/files/tests/hostile_files.hpp"
 #include "testkit/scripted_server.hpp"
 
 namespace zumi {
@@ -186,6 +187,27 @@ TEST_F(PlaytimeTest, FlushWithoutATokenOrARecordTouchesNothing) {
     std::filesystem::remove(queue_file());
     flush_playtime(context());
     EXPECT_FALSE(std::filesystem::exists(queue_file()));
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(PlaytimeTest, AQueueThatIsNoSmallFileIsEmptyAndAFlushLeavesIt) {
+    server.on("POST", "/api/v1/me/playtime", reply(204));
+    folders.sign_in("tok");
+    for (testing::Hostile kind : testing::kHostileKinds) {
+        SCOPED_TRACE(testing::hostile_name(kind));
+        ASSERT_TRUE(testing::make_hostile(queue_file(), kind));
+        const auto before = testing::entry_at(queue_file());
+        auto queue = testing::within_patience([env = folders.env()] {
+            return load_pending_playtime(env).size();
+        });
+        EXPECT_EQ(queue, std::optional<std::size_t>(0));
+        auto flushed = testing::within_patience([context = context()] {
+            flush_playtime(context);
+            return true;
+        });
+        EXPECT_TRUE(flushed);
+        EXPECT_EQ(testing::entry_at(queue_file()), before);
+    }
     EXPECT_TRUE(server.requests().empty());
 }
 

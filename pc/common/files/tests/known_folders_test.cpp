@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "common/files/tests/hostile_files.hpp"
 #include "common/files/tests/scratch_folder.hpp"
 
 namespace zumi {
@@ -107,6 +108,20 @@ TEST(KnownFolders, Desktop) {
             expected = fs::path(home.string() + expected->string().substr(1));
         }
         EXPECT_EQ(desktop_folder(environment(vars)), expected);
+    }
+}
+
+TEST(KnownFolders, DesktopWhenTheUserDirsFileIsNoSmallFile) {
+    testing::ScratchFolder scratch;
+    const Vars vars{{"XDG_CONFIG_HOME", scratch.path().string()},
+                    {"HOME", (scratch / "home").string()}};
+    for (testing::Hostile kind : testing::kHostileKinds) {
+        SCOPED_TRACE(testing::hostile_name(kind));
+        ASSERT_TRUE(testing::make_hostile(scratch / "user-dirs.dirs", kind));
+        auto desktop = testing::within_patience(
+            [env = environment(vars)] { return desktop_folder(env); });
+        ASSERT_TRUE(desktop) << "the read did not end";
+        EXPECT_EQ(*desktop, scratch / "home" / "Desktop");
     }
 }
 

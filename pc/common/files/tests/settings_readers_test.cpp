@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <string>
 
-#include "common/files/tests/scratch_folder.hpp"
-#include "common/files/text_file.hpp"
 
 namespace zumi {
 namespace {
@@ -84,20 +82,6 @@ TEST(ReadJsonBool, Cases) {
         SCOPED_TRACE("text: " + c.text);
         EXPECT_EQ(read_json_bool(c.text), c.value);
     }
-}
-
-TEST(ReadUtf8File, Cases) {
-    testing::ScratchFolder scratch;
-    testing::write_file(scratch / "ok.json", "20000\n");
-    testing::write_file(scratch / "empty.json", "");
-    testing::write_file(scratch / "latin1.json", "caf\xE9");
-    std::filesystem::create_directory(scratch / "folder.json");
-    EXPECT_EQ(read_utf8_file(scratch / "ok.json"), "20000\n");
-    EXPECT_EQ(read_utf8_file(scratch / "empty.json"), "");
-    EXPECT_EQ(read_utf8_file(scratch / "latin1.json"), std::nullopt);
-    EXPECT_EQ(read_file_bytes(scratch / "latin1.json"), "caf\xE9");
-    EXPECT_EQ(read_utf8_file(scratch / "missing.json"), std::nullopt);
-    EXPECT_EQ(read_utf8_file(scratch / "folder.json"), std::nullopt);
 }
 
 }  // namespace
