@@ -300,9 +300,11 @@ const std::array<CommandEntry, 28> kCommands = {{
     {"set_download_limit", on_main, set_download_limit_command},
     {"notifications_reconnect", on_main, notifications_reconnect_command},
     {"list_games", as_task, list_games_command},
-    {"installation_folder", on_main, installation_folder_command},
+    // The two folder reads run as tasks: they wait on the disk (the list, every installed game's
+    // marker) and change nothing that a later command on the main thread relies on.
+    {"installation_folder", as_task, installation_folder_command},
     {"choose_installation_folder", as_task, choose_installation_folder_command},
-    {"installed_games", on_main, installed_games_command},
+    {"installed_games", as_task, installed_games_command},
     {"install_game", on_main, install_game_command},
     {"pause_game", on_main, pause_game_command},
     {"cancel_game", on_main, cancel_game_command},

@@ -12,7 +12,7 @@
 #include "client/src/social/live_state.hpp"
 #include "client/src/social/presence_state.hpp"
 #include "client/tests/client_folders.hpp"
-#include "common/files/text_file.hpp"
+#include "common/files/tests/hostile_files.hpp"
 #include "shell/testing/bare_app.hpp"
 #include "testkit/scripted_server.hpp"
 
@@ -81,9 +81,9 @@ TEST_F(DispatcherTest, RecognisesTheTwentyEightNamesEachOnItsThread) {
         {"set_download_limit", CommandRuns::on_main},
         {"notifications_reconnect", CommandRuns::on_main},
         {"list_games", CommandRuns::as_task},
-        {"installation_folder", CommandRuns::on_main},
+        {"installation_folder", CommandRuns::as_task},
         {"choose_installation_folder", CommandRuns::as_task},
-        {"installed_games", CommandRuns::on_main},
+        {"installed_games", CommandRuns::as_task},
         {"install_game", CommandRuns::on_main},
         {"pause_game", CommandRuns::on_main},
         {"cancel_game", CommandRuns::on_main},
@@ -129,7 +129,7 @@ TEST_F(DispatcherTest, SettingsCommandsAnswerFromTheirStates) {
     EXPECT_EQ(call("download_limit"), resolved(0));
     EXPECT_EQ(call("set_download_limit", R"({"bytesPerSecond": 20000})"), resolved(nullptr));
     EXPECT_EQ(call("download_limit"), resolved(20000));
-    EXPECT_EQ(read_file_bytes(limit_file()), "20000");
+    EXPECT_EQ(testing::file_contents(limit_file()), "20000");
     EXPECT_EQ(call("set_download_limit", R"({"bytesPerSecond": 15000})"),
               rejected("download_limit_invalid"));
     // Without a tray there is no close-to-tray setting.
@@ -215,6 +215,43 @@ TEST_F(DispatcherTest, GameCommandsReachTheirHandlers) {
     EXPECT_EQ(call("pause_game", R"({"slug": "a"})"), resolved(nullptr));
     EXPECT_EQ(call("uninstall_game", R"({"slug": "../x"})"), rejected("invalid_slug"));
     EXPECT_EQ(call("launch_game", R"({"slug": "absent"})"), rejected("not_installed"));
+}
+
+TEST_F(DispatcherTest, ProfileFilesThatAreNoFilesNeverHoldACommand) {
+    manage_all_states();
+    const auto list = folders.roaming_data() / "game-folders.json";
+    const auto session = folders.local_data() / "session.json";
+    ASSERT_TRUE(testing::make_hostile(list, testing::Hostile::fifo));
+    ASSERT_TRUE(testing::make_hostile(session, testing::Hostile::fifo));
+    const auto list_before = testing::entry_at(list);
+    const auto session_before = testing::entry_at(session);
+    const std::string digest(64, '0');
+    struct Case {
+        std::string name;
+        std::string args;
+        std::pair<bool, Json> answer;
+    };
+    const Case cases[] = {
+        {"installation_folder", "{}", rejected("folder_settings_error")},
+        {"installed_games", "{}", rejected("folder_settings_error")},
+        {"install_game",
+         R"({"slug": "a", "urls": ["http://127.0.0.1:9/a.zip"], "size": 1, "sha256": ")" + digest +
+             R"(", "launch": "a", "version": "1"})",
+         rejected("folder_settings_error")},
+        {"cancel_game", R"({"slug": "a"})", rejected("folder_settings_error")},
+        {"uninstall_game", R"({"slug": "a"})", rejected("folder_settings_error")},
+        {"launch_game", R"({"slug": "a"})", rejected("folder_settings_error")},
+        {"account_me", "{}", resolved(nullptr)},  // signed out
+        {"account_library", "{}", rejected("unauthorized")},
+    };
+    for (const Case& c : cases) {
+        // A command on the main thread that blocked would hold the test: it waits a while only.
+        auto answer = testing::within_patience([this, c] { return call(c.name, c.args); });
+        ASSERT_TRUE(answer) << c.name << " did not answer";
+        EXPECT_EQ(*answer, c.answer) << c.name;
+    }
+    EXPECT_EQ(testing::entry_at(list), list_before);
+    EXPECT_EQ(testing::entry_at(session), session_before);
 }
 
 TEST_F(DispatcherTest, BeforeNullReadsAsNoCursor) {
