@@ -28,7 +28,9 @@ std::expected<std::string, std::error_code> read_file(const std::filesystem::pat
     if (::fstat(fd.get(), &info) != 0) return std::unexpected(last_system_error());
     if (S_ISDIR(info.st_mode)) return refused(std::errc::is_a_directory);
     if (!S_ISREG(info.st_mode)) return refused(std::errc::invalid_argument);
-    if (static_cast<std::uintmax_t>(info.st_size) > limit) return refused(std::errc::file_too_large);
+    if (static_cast<std::uintmax_t>(info.st_size) > limit) {
+        return refused(std::errc::file_too_large);
+    }
     // Reads of a regular file wait for the disk as usual.
     const int flags = ::fcntl(fd.get(), F_GETFL);
     if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {

@@ -30,8 +30,8 @@ struct Session {
 std::optional<std::filesystem::path> session_path(const Environment& env = process_environment);
 
 // The token of "session.json"; none when the file is missing, unreadable (a FIFO, a device or
-// more than kSessionFileMaxBytes included), not UTF-8, or not one
-// JSON object with exactly one text member "token" (other members are ignored).
+// more than kSessionFileMaxBytes included), not UTF-8, or not one JSON object with exactly one
+// text member "token" (other members are ignored).
 std::optional<std::string> load_session_token(const Environment& env = process_environment);
 
 // The session token for a command that needs the user; "unauthorized" when nobody is signed in,

@@ -22,8 +22,9 @@ struct Manifest {
 std::string manifest_to_json(const Manifest& manifest);
 
 // The marker of `game_folder`, or nothing when the folder is missing, is a link, is no folder,
-// or holds no readable marker (a regular file of at most kManifestMaxBytes holding an object whose `version` and `launch` are strings, each given
-// once; other members are ignored; nothing but blanks after it).
+// or holds no readable marker (a regular file of at most kManifestMaxBytes holding an object
+// whose `version` and `launch` are strings, each given once; other members are ignored; nothing
+// but blanks after it).
 std::optional<Manifest> read_manifest(const std::filesystem::path& game_folder);
 
 }  // namespace zumi

@@ -35,7 +35,8 @@ std::optional<std::filesystem::path> settings_file_path(std::string_view file_na
                                                         const Environment& env);
 
 // The limit kept in "download-limit.json" (0 when the file is missing, unreadable, refused by the
-// profile-file reader, not UTF-8 or not exactly one unsigned integer), in a new bucket that is empty as of now.
+// profile-file reader, not UTF-8 or not exactly one unsigned integer), in a new bucket that is
+// empty as of now.
 DownloadRate load_download_rate(const Environment& env = process_environment);
 
 }  // namespace zumi

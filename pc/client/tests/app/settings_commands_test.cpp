@@ -105,7 +105,8 @@ TEST_F(SettingsTest, SettingsThatAreNoSmallFilesGiveTheDefaultsAtOnceAndStay) {
         const auto limit_before = testing::entry_at(limit_file());
         const auto tray_before = testing::entry_at(tray_file());
         const auto env = folders.env();
-        auto limit = testing::within_patience([env] { return download_limit(load_download_rate(env)); });
+        auto limit =
+            testing::within_patience([env] { return download_limit(load_download_rate(env)); });
         auto tray = testing::within_patience([env] {
             CloseToTraySetting setting = load_close_to_tray(env);
             return read_close_to_tray(&setting);
