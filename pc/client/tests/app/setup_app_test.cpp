@@ -8,6 +8,7 @@
 #include "client/src/app/settings_commands.hpp"
 #include "client/src/app/tray_setting.hpp"
 #include "client/tests/client_folders.hpp"
+#include "common/files/tests/hostile_files.hpp"
 #include "shell/facilities/fakes/fake_tray.hpp"
 #include "shell/testing/bare_app.hpp"
 
@@ -58,6 +59,18 @@ TEST_F(SetupAppTest, WithATrayBothSettingsAreLoadedAndTheIconIsKept) {
     EXPECT_EQ(tray->spec()->icon->width, client::app_icon_size);
     ASSERT_TRUE(tray->choose("tray-quit"));
     EXPECT_EQ(chosen, std::vector<std::string>{"tray-quit"});
+    EXPECT_EQ(background_starts, 1);
+}
+
+TEST_F(SetupAppTest, SettingsThatAreFifosDoNotHoldTheStartAndGiveTheDefaults) {
+    for (const char* name : {"download-limit.json", "close-to-tray.json"}) {
+        ASSERT_TRUE(testing::make_hostile(folders.roaming_data() / name, testing::Hostile::fifo));
+    }
+    app.facility<shell::Tray>(tray);
+    app.context(client::client_context(AssetTable()));
+    ASSERT_EQ(testing::within_patience([this] { return setup(); }), std::optional<std::string>(""));
+    EXPECT_EQ(download_limit(*app.app().state<DownloadRate>()), 0u);
+    EXPECT_EQ(read_close_to_tray(app.app().state<CloseToTraySetting>()), true);
     EXPECT_EQ(background_starts, 1);
 }
 
