@@ -52,8 +52,6 @@ struct WindowConfig {
     bool visible = true;
     bool focus = true;
     std::optional<Rgba> background_color;  // window and web view, before the first paint
-    bool zoom_hotkeys_enabled = false;
-    bool drag_drop_enabled = true;
     // The browser-engine argument line as the configuration gives it; engine_tuning() maps the
     // switches that have a meaning on this engine.
     std::string additional_browser_args;
