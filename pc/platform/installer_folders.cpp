@@ -5,8 +5,7 @@
 namespace zumi::platform {
 namespace fs = std::filesystem;
 
-InstallerFolders::InstallerFolders(Environment env, ProfileFolders profile)
-    : env_(std::move(env)), profile_(profile) {}
+InstallerFolders::InstallerFolders(Environment env) : env_(std::move(env)) {}
 
 std::optional<fs::path> InstallerFolders::local_app_data() const {
     return local_app_data_folder(env_);
@@ -25,21 +24,16 @@ std::optional<fs::path> InstallerFolders::temp() const {
 std::optional<fs::path> InstallerFolders::start_menu_programs() const {
     auto roaming = roaming_app_data();
     if (!roaming) return std::nullopt;
-    return profile_folder(*roaming / "Microsoft" / "Windows" / "Start Menu" / "Programs");
+    return *roaming / "Microsoft" / "Windows" / "Start Menu" / "Programs";
 }
 
 std::optional<fs::path> InstallerFolders::desktop() const {
-    return profile_folder(desktop_folder(env_));
+    return desktop_folder(env_);
 }
 
-// A folder that every profile holds is made to exist. Failing to create it is no failure here:
-// writing into it fails later, where the installer reports it.
-std::optional<fs::path> InstallerFolders::profile_folder(std::optional<fs::path> folder) const {
-    if (folder && profile_ == ProfileFolders::create) {
-        std::error_code ignored;
-        fs::create_directories(*folder, ignored);
-    }
-    return folder;
+void provide_profile_folder(const fs::path& folder) {
+    std::error_code ignored;
+    fs::create_directories(folder, ignored);
 }
 
 }  // namespace zumi::platform

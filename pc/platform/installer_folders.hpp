@@ -2,10 +2,9 @@
 // The user's folders that the installer writes into, each derived here and nowhere else.
 //
 // A profile on the other system always holds a Start Menu programs folder and a Desktop folder;
-// a Linux home often holds neither. Resolving either one creates it (with its missing parents)
-// unless the folders are built with ProfileFolders::leave_missing, which tests use to reach the
-// installer's failure when a folder is missing. Nothing else here creates a folder, apart from
-// the private temporary folder.
+// a Linux home often holds neither. Resolving a folder never creates it (the private temporary
+// folder apart); `provide_profile_folder` makes one exist where a file is about to be written
+// into it, so that looking folders up, or an uninstallation, leaves the home as it was.
 
 #include <filesystem>
 #include <optional>
@@ -14,12 +13,9 @@
 
 namespace zumi::platform {
 
-enum class ProfileFolders { create, leave_missing };
-
 class InstallerFolders {
   public:
-    explicit InstallerFolders(Environment env = process_environment,
-                              ProfileFolders profile = ProfileFolders::create);
+    explicit InstallerFolders(Environment env = process_environment);
 
     // Local application data: the base of the install folder.
     std::optional<std::filesystem::path> local_app_data() const;
@@ -34,11 +30,12 @@ class InstallerFolders {
     std::optional<std::filesystem::path> desktop() const;
 
   private:
-    std::optional<std::filesystem::path> profile_folder(
-        std::optional<std::filesystem::path> folder) const;
-
     Environment env_;
-    ProfileFolders profile_;
 };
+
+// Creates `folder` (the Start Menu programs folder or the desktop) with its missing parents, as
+// a profile of the other system always holds it. A failure is ignored: writing into the folder
+// then fails, where the caller reports it.
+void provide_profile_folder(const std::filesystem::path& folder);
 
 }  // namespace zumi::platform

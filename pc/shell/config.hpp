@@ -1,6 +1,6 @@
 #pragma once
-// The configuration record from which the shell builds an application: identity, windows,
-// embedded page, the page's grant of shell commands and the default window icon. Each program
+// The configuration record from which the shell builds an application: identity, package,
+// windows, embedded page, the page's grant of shell commands and the default window icons. Each program
 // builds its record once at start-up; the shell never reads configuration from files.
 
 #include <cstdint>
@@ -17,6 +17,12 @@ struct AppIdentity {
     std::string product_name;
     std::string version;
     std::string identifier;  // reverse-domain name; names the program's data folders
+};
+
+// The program's package: its name and description, as its build names it.
+struct PackageInfo {
+    std::string name;
+    std::string description;
 };
 
 struct Rgba {
@@ -46,8 +52,6 @@ struct WindowConfig {
     bool visible = true;
     bool focus = true;
     std::optional<Rgba> background_color;  // window and web view, before the first paint
-    bool zoom_hotkeys_enabled = false;
-    bool drag_drop_enabled = true;
     // The browser-engine argument line as the configuration gives it; engine_tuning() maps the
     // switches that have a meaning on this engine.
     std::string additional_browser_args;
@@ -55,10 +59,13 @@ struct WindowConfig {
 
 struct AppContext {
     AppIdentity identity;
+    PackageInfo package;
     std::vector<WindowConfig> windows;
     AssetTable assets;
     Grant grant;
-    std::optional<Icon> default_icon;
+    // The window's and the tray's picture at several sizes, so that the desktop takes the one
+    // it draws rather than scaling one; empty: no icon.
+    std::vector<Icon> default_icons;
     // Puts the page-side library on the page as a global object (window.__ZUMI__.core, .event,
     // .window) for pages that carry no copy of their own.
     bool global_api = false;

@@ -49,4 +49,12 @@ std::optional<Icon> icon_from_png(std::span<const std::uint8_t> png) {
     return icon;
 }
 
+std::vector<Icon> icons_from_pngs(std::span<const std::span<const std::uint8_t>> pngs) {
+    std::vector<Icon> icons;
+    for (const auto& png : pngs) {
+        if (auto icon = icon_from_png(png)) icons.push_back(std::move(*icon));
+    }
+    return icons;
+}
+
 }  // namespace zumi

@@ -9,6 +9,7 @@
 #include "common/bytes/random_bytes.hpp"
 #include "shell/app_impl.hpp"
 #include "shell/call_gate.hpp"
+#include "shell/icon_pixbuf.hpp"
 
 namespace zumi {
 
@@ -34,6 +35,17 @@ std::string start_uri(const std::string& url) {
 
 GdkRGBA to_gdk(const Rgba& c) {
     return GdkRGBA{c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0};
+}
+
+// Every picture of the set: the desktop takes the size it draws (title bar, task switcher...).
+void set_icons(GtkWindow* window, const std::vector<Icon>& icons) {
+    GList* pictures = nullptr;
+    for (const Icon& icon : icons) {
+        if (GdkPixbuf* pixbuf = pixbuf_over(icon)) pictures = g_list_append(pictures, pixbuf);
+    }
+    if (pictures == nullptr) return;
+    gtk_window_set_icon_list(window, pictures);
+    g_list_free_full(pictures, g_object_unref);
 }
 
 }  // namespace
@@ -198,15 +210,7 @@ void Window::build() {
     gtk_window_set_decorated(win, config_.decorations);
     gtk_window_set_resizable(win, config_.resizable);
     if (config_.center) gtk_window_set_position(win, GTK_WIN_POS_CENTER);
-    if (const auto& icon = impl.context.default_icon;
-        icon && icon->width > 0 &&
-        icon->rgba.size() == std::size_t(icon->width) * icon->height * 4) {
-        GdkPixbuf* pixbuf =
-            gdk_pixbuf_new_from_data(icon->rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, icon->width,
-                                     icon->height, icon->width * 4, nullptr, nullptr);
-        gtk_window_set_icon(win, pixbuf);
-        g_object_unref(pixbuf);
-    }
+    set_icons(win, impl.context.default_icons);
     apply_background();
     gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
     connect_signals();

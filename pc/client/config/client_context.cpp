@@ -33,8 +33,9 @@ AppContext client_context(AssetTable assets) {
     context.windows = {client_window()};
     context.assets = assets;
     context.grant = client_grant();
-    // The window's and the tray's picture; a picture that cannot be decoded means no icon.
-    context.default_icon = icon_from_png(app_icon_png());
+    context.package = {std::string(package_name), std::string(package_description)};
+    // The window's and the tray's pictures; one that cannot be decoded is left out.
+    context.default_icons = icons_from_pngs(app_icon_pngs());
     // The page carries its own copy of the page-side library.
     context.global_api = false;
     return context;

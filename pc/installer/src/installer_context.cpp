@@ -35,8 +35,9 @@ AppContext installer_context(AssetTable assets) {
     context.windows = {installer_window()};
     context.assets = assets;
     context.grant = installer_grant();
-    // The client's picture; one that cannot be decoded means no icon.
-    context.default_icon = icon_from_png(client::app_icon_png());
+    context.package = {std::string(package_name), std::string(package_description)};
+    // The client's pictures; one that cannot be decoded is left out.
+    context.default_icons = icons_from_pngs(client::app_icon_pngs());
     context.global_api = true;
     return context;
 }

@@ -10,6 +10,8 @@ inline constexpr std::string_view version = "0.1.0";
 // Names the folders where the shell keeps the installer window's engine data, which the
 // clean-up at exit removes: one path component of its own, never the client's identifier.
 inline constexpr std::string_view application_identifier = "mg.zumistore.setup";
+inline constexpr std::string_view package_name = "zumi-store-setup";
+inline constexpr std::string_view package_description = "Installateur de Zumi Store pour Windows";
 
 // What it installs.
 inline constexpr std::string_view client_product_name = "Zumi Store";

@@ -4,8 +4,10 @@
 
 #include "installer/src/failure_text.hpp"
 #include "installer/src/install_paths.hpp"
+#include "installer/src/installer_identity.hpp"
 #include "installer/src/program_file.hpp"
 #include "installer/src/uninstall_entry.hpp"
+#include "installer/src/uninstaller_copy.hpp"
 
 namespace zumi::installer {
 
@@ -15,6 +17,7 @@ std::expected<void, std::string> run_uninstall(const Engine& engine, const Progr
     if (dir && !remove_client_if_present(*dir)) {
         return std::unexpected(std::string(client_running_text));
     }
+    if (dir) remove_uninstaller_leftovers(*dir / uninstaller_file_name);
 
     progress("shortcuts", 0.5);
     for (const auto& shortcut : shortcut_paths(engine.folders)) {

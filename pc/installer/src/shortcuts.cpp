@@ -5,6 +5,7 @@
 #include "installer/src/failure_text.hpp"
 #include "installer/src/installer_identity.hpp"
 #include "platform/display_path.hpp"
+#include "platform/installer_folders.hpp"
 #include "platform/shell_link.hpp"
 
 namespace zumi::installer {
@@ -20,6 +21,7 @@ std::expected<void, std::string> write_shortcuts(const std::filesystem::path& di
         auto link = platform::link_to_target(dir / client_file_name);
         if (!link) return std::unexpected(link.error().text());
         link->working_dir = platform::display_form(dir);
+        platform::provide_profile_folder(shortcut.path.parent_path());
         if (auto written = platform::write_shell_link(*link, shortcut.path); !written) {
             return std::unexpected(fill(shortcut_failure, written.error().text()));
         }

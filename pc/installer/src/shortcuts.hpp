@@ -1,6 +1,7 @@
 #pragma once
 // The installation's shortcut step: a link to the client in each shortcut folder, the Desktop
-// one only when it is wanted (an unwanted one is deleted).
+// one only when it is wanted (an unwanted one is deleted). A folder is created only where a
+// link is written into it.
 
 #include <expected>
 #include <filesystem>

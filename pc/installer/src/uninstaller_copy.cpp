@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <string_view>
 
 #include "common/files/fd_io.hpp"
 #include "installer/src/durable_file.hpp"
@@ -14,10 +17,25 @@ namespace zumi::installer {
 
 namespace {
 
-bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
-    struct stat sa {}, sb {};
-    if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+// mkostemp's template: the six characters it replaces.
+constexpr std::string_view temporary_suffix = ".XXXXXX";
+
+// The program runs as the uninstaller itself: both paths reach one file, the uninstaller's
+// without following a link in its last component (a link to the installer is no copy of it).
+bool runs_as(const std::filesystem::path& own_program, const std::filesystem::path& uninstaller) {
+    struct stat program {}, target {};
+    if (::stat(own_program.c_str(), &program) != 0 || ::lstat(uninstaller.c_str(), &target) != 0) {
+        return false;
+    }
+    return program.st_dev == target.st_dev && program.st_ino == target.st_ino;
+}
+
+// The name of a temporary copy: the uninstaller's name, a dot and mkostemp's six characters.
+bool is_temporary_name(std::string_view name, std::string_view uninstaller_name) {
+    if (name.size() != uninstaller_name.size() + temporary_suffix.size()) return false;
+    if (!name.starts_with(uninstaller_name) || name[uninstaller_name.size()] != '.') return false;
+    return std::ranges::all_of(name.substr(uninstaller_name.size() + 1),
+                               [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 
 std::expected<void, std::error_code> copy_contents(int from, int to) {
@@ -38,7 +56,7 @@ struct TemporaryFile {
 // A new executable file under a free name in the uninstaller's folder, for the copy in progress.
 std::expected<TemporaryFile, std::error_code> create_temporary(
     const std::filesystem::path& uninstaller) {
-    std::string pattern = uninstaller.string() + ".XXXXXX";
+    std::string pattern = uninstaller.string() + std::string(temporary_suffix);
     UniqueFd fd(::mkostemp(pattern.data(), O_CLOEXEC));
     if (!fd) return std::unexpected(last_system_error());
     TemporaryFile file{std::move(fd), std::filesystem::path(pattern)};
@@ -62,9 +80,23 @@ std::expected<void, std::error_code> copy_through(const std::filesystem::path& o
 
 }  // namespace
 
+void remove_uninstaller_leftovers(const std::filesystem::path& uninstaller) {
+    const std::string own_name = uninstaller.filename().string();
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(uninstaller.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        std::error_code kind;
+        if (is_temporary_name(name, own_name) &&
+            entry.symlink_status(kind).type() == std::filesystem::file_type::regular) {
+            ::unlink(entry.path().c_str());
+        }
+    }
+}
+
 std::expected<void, std::string> copy_uninstaller(const std::filesystem::path& own_program,
                                                   const std::filesystem::path& uninstaller) {
-    if (same_file(own_program, uninstaller)) return {};
+    if (runs_as(own_program, uninstaller)) return {};
+    remove_uninstaller_leftovers(uninstaller);
     auto temporary = create_temporary(uninstaller);
     if (!temporary) return std::unexpected(fill(uninstaller_copy_failure, temporary.error()));
     auto copied = copy_through(own_program, *temporary, uninstaller);

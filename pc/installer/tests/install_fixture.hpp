@@ -41,16 +41,14 @@ using Step = std::pair<std::string, double>;
 
 class Profile {
   public:
-    explicit Profile(platform::ProfileFolders folders = platform::ProfileFolders::create,
-                     std::string client = stand_in_client())
+    explicit Profile(std::string client = stand_in_client())
         : client_(std::move(client)), stream_(pack(client_)) {
         write_file(installer_file(), "the installer's own bytes");
         engine_.folders = platform::InstallerFolders(
             [home = home()](const char* name) -> std::optional<std::string> {
                 if (std::string_view(name) == "HOME") return home.string();
                 return std::nullopt;
-            },
-            folders);
+            });
         engine_.payload = {stream_, client_.size()};
         engine_.own_program = [file = installer_file()]() -> std::expected<fs::path, std::error_code> {
             return file;

@@ -18,9 +18,15 @@ TEST(InstallerContext, IdentityWindowAndIcon) {
     EXPECT_NE(context.identity.identifier,
               client::client_context(AssetTable()).identity.identifier);
     EXPECT_TRUE(context.global_api);
-    ASSERT_TRUE(context.default_icon);
-    EXPECT_EQ(context.default_icon->rgba.size(),
-              std::size_t(context.default_icon->width * context.default_icon->height * 4));
+    EXPECT_EQ(context.package.name, "zumi-store-setup");
+    EXPECT_EQ(context.package.description, "Installateur de Zumi Store pour Windows");
+    // The client's pictures, every size of them.
+    const auto client_icons = client::client_context(AssetTable()).default_icons;
+    ASSERT_EQ(context.default_icons.size(), 6u);
+    for (std::size_t i = 0; i < client_icons.size(); ++i) {
+        EXPECT_EQ(context.default_icons[i].width, client_icons[i].width);
+        EXPECT_EQ(context.default_icons[i].rgba, client_icons[i].rgba);
+    }
 
     ASSERT_EQ(context.windows.size(), 1u);
     const WindowConfig& w = context.windows[0];

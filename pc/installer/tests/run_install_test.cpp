@@ -149,16 +149,28 @@ TEST(RunInstall, AnUnwantedDesktopShortcutIsDeleted) {
     }
 }
 
-TEST(RunInstall, AMissingStartMenuFolderFailsTheShortcutStep) {
-    Profile profile(platform::ProfileFolders::leave_missing);
+TEST(RunInstall, AShortcutFolderIsCreatedOnlyForALinkWrittenIntoIt) {
+    Profile profile;
+    ASSERT_TRUE(run_install(profile.engine(), profile.progress(), false));
+    EXPECT_TRUE(platform::read_shell_link(profile.start_menu_link()));
+    EXPECT_FALSE(fs::exists(profile.desktop_link().parent_path()));
+}
+
+TEST(RunInstall, AShortcutFolderThatCannotBeMadeFailsTheShortcutStep) {
+    Profile profile;
+    // A file where the Start Menu folder should be.
+    const fs::path start_menu = profile.start_menu_link().parent_path().parent_path();
+    fs::create_directories(start_menu.parent_path());
+    write_file(start_menu, "not a folder");
     const auto result = run_install(profile.engine(), profile.progress(), true);
     ASSERT_FALSE(result);
-    EXPECT_EQ(result.error(), "Raccourci impossible (io:No such file or directory (os error 2)).");
-    EXPECT_FALSE(fs::exists(profile.start_menu_link().parent_path()));
+    EXPECT_EQ(result.error(), "Raccourci impossible (io:Not a directory (os error 20)).");
+    EXPECT_EQ(file_contents(start_menu), "not a folder");
     EXPECT_EQ(profile.steps().back(), Step("shortcuts", 0.85));
-    // Steps before it stay.
+    // Steps before it stay; the Desktop entry after it is not treated.
     EXPECT_EQ(file_contents(profile.client_file()), profile.client());
     EXPECT_TRUE(fs::exists(profile.uninstaller()));
+    EXPECT_FALSE(fs::exists(profile.desktop_link().parent_path()));
 }
 
 TEST(RunInstall, ADamagedPayloadFailsTheCopy) {
@@ -207,6 +219,41 @@ TEST(RunInstall, RunningAsTheUninstallerCopiesNothingWhateverThePathsSpelling) {
     };
     ASSERT_TRUE(run_install(profile.engine(), profile.progress(), true));
     EXPECT_EQ(file_contents(profile.uninstaller()), "the installer's own bytes");
+}
+
+TEST(RunInstall, ALinkAtTheUninstallersPathIsReplacedByACopy) {
+    // Linked to the running installer itself, or to any other file: a link is never an
+    // uninstaller, and the file it names is left alone.
+    for (bool to_installer : {true, false}) {
+        Profile profile;
+        fs::create_directories(profile.dir());
+        const fs::path other = profile.home() / "other";
+        write_file(other, "another file");
+        fs::create_symlink(to_installer ? profile.installer_file() : other, profile.uninstaller());
+        ASSERT_TRUE(run_install(profile.engine(), profile.progress(), true)) << to_installer;
+        EXPECT_FALSE(fs::is_symlink(profile.uninstaller())) << to_installer;
+        EXPECT_EQ(file_contents(profile.uninstaller()), "the installer's own bytes");
+        EXPECT_TRUE(executable(profile.uninstaller()));
+        EXPECT_EQ(file_contents(other), "another file");
+    }
+}
+
+TEST(RunInstall, TheLeftoversOfAnInterruptedCopyAreRemoved) {
+    Profile profile;
+    fs::create_directories(profile.dir());
+    // What a copy killed half-way leaves: its temporary files. Other names stay.
+    for (const char* name : {"uninstall.exe.Ab3xZ9", "uninstall.exe.000000"}) {
+        write_file(profile.dir() / name, "half a copy");
+    }
+    const std::set<std::string> kept = {"uninstall.exe.Ab3xZ", "uninstall.exe.Ab3xZ9.part",
+                                        "uninstall.exe.Ab3-Z9", "notes.txt"};
+    for (const auto& name : kept) write_file(profile.dir() / name, "kept");
+    fs::create_directory(profile.dir() / "uninstall.exe.folder");
+    ASSERT_TRUE(run_install(profile.engine(), profile.progress(), true));
+
+    std::set<std::string> expected = kept;
+    expected.insert({"Zumi Store.exe", "uninstall.exe", "uninstall.exe.folder"});
+    EXPECT_EQ(zumi::testing::names_in(profile.dir()), expected);
 }
 
 TEST(RunInstall, AnUnreadableOwnPathFailsWithTheOsErrorText) {

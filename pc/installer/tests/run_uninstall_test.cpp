@@ -44,6 +44,22 @@ TEST_F(RunUninstall, RemovesTheClientItsShortcutsAndItsEntry) {
     EXPECT_EQ(profile.steps(), kUninstallSteps);
 }
 
+TEST_F(RunUninstall, RemovesTheLeftoversOfAnInterruptedUninstallerCopy) {
+    write_file(profile.dir() / "uninstall.exe.k2P9qA", "half a copy");
+    ASSERT_TRUE(run_uninstall(profile.engine(), profile.progress()));
+    EXPECT_EQ(zumi::testing::names_in(profile.dir()),
+              (std::set<std::string>{"notes.txt", "uninstall.exe"}));
+}
+
+TEST_F(RunUninstall, CreatesNoShortcutFolder) {
+    for (const auto& link : {profile.start_menu_link(), profile.desktop_link()}) {
+        fs::remove_all(link.parent_path());
+    }
+    ASSERT_TRUE(run_uninstall(profile.engine(), profile.progress()));
+    EXPECT_FALSE(fs::exists(profile.start_menu_link().parent_path()));
+    EXPECT_FALSE(fs::exists(profile.desktop_link().parent_path()));
+}
+
 TEST_F(RunUninstall, ARunningClientStopsItAtOnce) {
     platform::RunningProgram running(profile.client_file());
     EXPECT_EQ(run_uninstall(profile.engine(), profile.progress()).error(),

@@ -38,17 +38,18 @@ TEST(InstallerFolders, DerivesEachFolderFromTheEnvironment) {
     EXPECT_EQ(nowhere.desktop(), std::nullopt);
 }
 
-TEST(InstallerFolders, CreatesTheProfileFoldersUnlessTold) {
+TEST(InstallerFolders, LookingFoldersUpCreatesNone) {
     ScratchFolder scratch;
-    const std::string home = scratch.path() / "home";
-    const InstallerFolders bare(environment({{"HOME", home}}), ProfileFolders::leave_missing);
-    EXPECT_FALSE(fs::exists(*bare.start_menu_programs()));
-    EXPECT_FALSE(fs::exists(*bare.desktop()));
+    const fs::path home = scratch.path() / "home";
+    const InstallerFolders folders(environment({{"HOME", home}}));
+    EXPECT_FALSE(fs::exists(*folders.start_menu_programs()));
+    EXPECT_FALSE(fs::exists(*folders.desktop()));
+    EXPECT_FALSE(fs::exists(*folders.local_app_data()));
+    EXPECT_FALSE(fs::exists(home));
 
-    const InstallerFolders profile(environment({{"HOME", home}}));
-    EXPECT_TRUE(fs::is_directory(*profile.start_menu_programs()));
-    EXPECT_TRUE(fs::is_directory(*profile.desktop()));
-    EXPECT_FALSE(fs::exists(*profile.local_app_data()));  // the installer makes its own folder
+    provide_profile_folder(*folders.start_menu_programs());
+    EXPECT_TRUE(fs::is_directory(*folders.start_menu_programs()));
+    EXPECT_FALSE(fs::exists(*folders.desktop()));
 }
 
 TEST(InstallerFolders, TemporaryFolderIsAlwaysPrivate) {

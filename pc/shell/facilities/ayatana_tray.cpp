@@ -2,11 +2,16 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gio/gio.h>
-#include <glib/gstdio.h>
 #include <gtk/gtk.h>
 #include <libayatana-appindicator/app-indicator.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <string>
 #include <utility>
+
+#include "shell/icon_pixbuf.hpp"
 
 namespace zumi::shell {
 namespace {
@@ -57,12 +62,13 @@ std::expected<void, std::string> check_status_notifier_host(GDBusConnection* bus
     return {};
 }
 
-// The indicator reads its picture from a file in an icon theme folder of its own.
+// The indicator reads its picture by name from an icon theme folder of its own: one picture
+// per size in a "hicolor" theme there (the desktop takes the size it draws), and the largest
+// at the folder's top for a desktop that looks only there.
 class IconFolder {
   public:
-    static std::expected<IconFolder, std::string> write(const Icon& image) {
-        if (image.width <= 0 || image.height <= 0 ||
-            image.rgba.size() != std::size_t(image.width) * std::size_t(image.height) * 4) {
+    static std::expected<IconFolder, std::string> write(const std::vector<Icon>& images) {
+        if (!std::ranges::all_of(images, has_valid_pixels)) {
             return std::unexpected("tray picture has no valid pixels");
         }
         GError* error = nullptr;
@@ -71,12 +77,19 @@ class IconFolder {
         IconFolder result(folder);
         g_free(folder);
 
-        GdkPixbuf* pixbuf =
-            gdk_pixbuf_new_from_data(image.rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, image.width,
-                                     image.height, image.width * 4, nullptr, nullptr);
-        const bool saved = gdk_pixbuf_save(pixbuf, result.file().c_str(), "png", &error, nullptr);
-        g_object_unref(pixbuf);
-        if (!saved) return std::unexpected("tray picture: " + take_message(error));
+        std::string directories;
+        for (const Icon& image : images) {
+            const std::string size = std::to_string(image.width) + "x" + std::to_string(image.height);
+            directories += (directories.empty() ? "" : ",") + size + "/apps";
+            if (auto saved = result.save(image, "hicolor/" + size + "/apps"); !saved) {
+                return std::unexpected(saved.error());
+            }
+        }
+        const auto largest = std::ranges::max_element(images, {}, &Icon::width);
+        if (auto saved = result.save(*largest, ""); !saved) return std::unexpected(saved.error());
+        if (auto written = result.write_theme_index(images, directories); !written) {
+            return std::unexpected(written.error());
+        }
         return result;
     }
 
@@ -84,15 +97,45 @@ class IconFolder {
     IconFolder& operator=(IconFolder&&) = delete;
     ~IconFolder() {
         if (folder_.empty()) return;
-        g_remove(file().c_str());
-        g_rmdir(folder_.c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
     }
 
     const std::string& folder() const { return folder_; }
 
   private:
     explicit IconFolder(std::string folder) : folder_(std::move(folder)) {}
-    std::string file() const { return folder_ + "/" + kIconName + ".png"; }
+
+    std::expected<void, std::string> save(const Icon& image, const std::string& subfolder) const {
+        const std::string where = subfolder.empty() ? folder_ : folder_ + "/" + subfolder;
+        if (g_mkdir_with_parents(where.c_str(), 0700) != 0) {
+            return std::unexpected("tray picture folder: " + std::string(g_strerror(errno)));
+        }
+        GError* error = nullptr;
+        GdkPixbuf* pixbuf = pixbuf_over(image);
+        const std::string file = where + "/" + kIconName + ".png";
+        const bool saved = gdk_pixbuf_save(pixbuf, file.c_str(), "png", &error, nullptr);
+        g_object_unref(pixbuf);
+        if (!saved) return std::unexpected("tray picture: " + take_message(error));
+        return {};
+    }
+
+    // The theme's index: which folder holds which size.
+    std::expected<void, std::string> write_theme_index(const std::vector<Icon>& images,
+                                                       const std::string& directories) const {
+        std::string index = "[Icon Theme]\nName=Hicolor\nComment=Tray picture\nDirectories=" +
+                            directories + "\n";
+        for (const Icon& image : images) {
+            index += "\n[" + std::to_string(image.width) + "x" + std::to_string(image.height) +
+                     "/apps]\nSize=" + std::to_string(image.width) + "\nType=Fixed\n";
+        }
+        GError* error = nullptr;
+        const std::string file = folder_ + "/hicolor/index.theme";
+        if (!g_file_set_contents(file.c_str(), index.c_str(), -1, &error)) {
+            return std::unexpected("tray picture: " + take_message(error));
+        }
+        return {};
+    }
 
     std::string folder_;
 };
@@ -173,8 +216,8 @@ std::expected<std::unique_ptr<TrayIcon>, std::string> AyatanaTray::create_icon(
     if (auto host = check_status_notifier_host(bus_); !host) return std::unexpected(host.error());
 
     std::optional<IconFolder> picture;
-    if (spec.icon) {
-        auto written = IconFolder::write(*spec.icon);
+    if (!spec.icons.empty()) {
+        auto written = IconFolder::write(spec.icons);
         if (!written) return std::unexpected(written.error());
         picture.emplace(std::move(*written));
     }

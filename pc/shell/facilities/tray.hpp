@@ -20,7 +20,9 @@ struct TraySpec {
     std::string id;  // names the icon on the desktop; the application identifier
     std::string tooltip;
     std::vector<TrayMenuItem> menu;
-    std::optional<Icon> icon;  // none: the desktop shows its generic icon
+    // The picture at several sizes, of which the desktop takes the one it draws; empty: the
+    // desktop shows its generic icon.
+    std::vector<Icon> icons;
 };
 
 // Called on the main thread with the id of the chosen menu item. Linux tray icons report no

@@ -37,5 +37,16 @@ TEST(PngIcon, BytesThatAreNoPictureGiveNone) {
     }
 }
 
+TEST(PngIcon, ASetKeepsThePicturesThatDecodeInOrder) {
+    const auto png = read_bytes(ICON_16_PNG);
+    const std::string text = "not a picture";
+    const std::vector<std::uint8_t> broken(text.begin(), text.end());
+    const std::span<const std::uint8_t> set[] = {png, broken, png};
+    const auto icons = icons_from_pngs(set);
+    ASSERT_EQ(icons.size(), 2u);
+    for (const Icon& icon : icons) EXPECT_EQ(icon.width, 16);
+    EXPECT_TRUE(icons_from_pngs({}).empty());
+}
+
 }  // namespace
 }  // namespace zumi

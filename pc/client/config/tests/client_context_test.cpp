@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <map>
 
-#include "client/config/app_icon.hpp"
 #include "client/config/product.hpp"
 #include "client/config/app_identity.hpp"
 #include "shell/browser_args.hpp"
@@ -38,15 +37,24 @@ TEST(ClientContext, IdentityAndWindow) {
     EXPECT_FALSE(context.global_api);
 }
 
-TEST(ClientContext, CarriesTheDefaultIcon) {
+TEST(ClientContext, CarriesTheIconSetOfSixSizes) {
     const AppContext context = client_context(AssetTable());
-    ASSERT_TRUE(context.default_icon);
-    const Icon& icon = *context.default_icon;
-    EXPECT_EQ(icon.width, app_icon_size);
-    EXPECT_EQ(icon.height, app_icon_size);
-    ASSERT_EQ(icon.rgba.size(), std::size_t(app_icon_size * app_icon_size * 4));
-    // Not a blank square: some pixel is drawn.
-    EXPECT_TRUE(std::ranges::any_of(icon.rgba, [](std::uint8_t byte) { return byte != 0; }));
+    ASSERT_EQ(context.default_icons.size(), 6u);
+    const int sizes[] = {16, 24, 32, 48, 64, 256};
+    for (std::size_t i = 0; i < std::size(sizes); ++i) {
+        const Icon& icon = context.default_icons[i];
+        EXPECT_EQ(icon.width, sizes[i]);
+        EXPECT_EQ(icon.height, sizes[i]);
+        ASSERT_EQ(icon.rgba.size(), std::size_t(sizes[i] * sizes[i] * 4));
+        // Not a blank square: some pixel is drawn.
+        EXPECT_TRUE(std::ranges::any_of(icon.rgba, [](std::uint8_t byte) { return byte != 0; }));
+    }
+}
+
+TEST(ClientContext, CarriesThePackage) {
+    const AppContext context = client_context(AssetTable());
+    EXPECT_EQ(context.package.name, "quorvenadlix-pc");
+    EXPECT_EQ(context.package.description, "Client de bureau Quorvenadlix");
 }
 
 TEST(ClientContext, EngineArgumentLineKeptAsGiven) {

@@ -155,6 +155,7 @@ std::expected<GoogleCallback, ErrorCode> google_callback_receiver(LoopbackListen
             return std::unexpected(Error::internal_error);
         }
         if (!loopback_peer(peer)) continue;
+        if (pending.size() >= kMaxPendingRequests) pending.erase(pending.begin());
         pending.push_back({std::move(connection),
                            std::min(deadline, Clock::now() + kRequestLineTimeout)});
     }

@@ -5,7 +5,9 @@
 //
 // Safety: the listener is bound to 127.0.0.1 only, and a peer whose address is not a loopback
 // address is dropped unanswered; a request line is read up to 16 KiB at most; the deadline
-// bounds every wait, and each connection has its own shorter time to send its request line.
+// bounds every wait, and each connection has its own shorter time to send its request line; at
+// most kMaxPendingRequests connections are held at once, so a flood of local connections cannot
+// use up the process's descriptors.
 
 #include <chrono>
 #include <expected>
@@ -17,13 +19,15 @@
 
 namespace zumi {
 
-
 // How long the receiver waits for the browser's redirect.
 inline constexpr std::chrono::seconds kGoogleReceiverDeadline{300};
 // How long one connection may take to send its request line before it is dropped unanswered.
 inline constexpr std::chrono::seconds kRequestLineTimeout{5};
 // The longest request line read; what follows is not looked at.
 inline constexpr std::size_t kMaxRequestLine = 16 * 1024;
+// The most connections held while their request lines come; a new one beyond it drops the
+// oldest unanswered, so that the browser's redirect, which comes last, still gets through.
+inline constexpr std::size_t kMaxPendingRequests = 32;
 
 // A TCP socket listening on 127.0.0.1 at a port chosen by the system (backlog 128).
 class LoopbackListener {

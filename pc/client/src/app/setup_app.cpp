@@ -11,7 +11,7 @@ namespace zumi {
 void setup_app(App& app, const ClientSetup& setup) {
     app.manage(load_download_rate(setup.env));
 
-    auto icon = create_client_tray_icon(app.facility<shell::Tray>(), app.context().default_icon,
+    auto icon = create_client_tray_icon(app.facility<shell::Tray>(), app.context().default_icons,
                                         setup.on_tray_menu);
     if (icon) {
         setup.keep_tray_icon(std::move(*icon));

@@ -17,6 +17,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A SHA-256 as 64 hexadecimal characters, either case (the job compares it in lower case).
+bool is_sha256_text(std::string_view text) {
+    return text.size() == 64 &&
+           text.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos;
+}
+
 }  // namespace
 
 std::optional<fs::path> find_partial_download_folder(const FolderList& folders,
@@ -64,6 +70,8 @@ std::expected<void, ErrorCode> install_game(const DownloadContext& context, std:
                                               std::string sha256, std::string launch,
                                               std::string version, const Environment& env) {
     if (auto valid = validate_slug(slug); !valid) return valid;
+    // The install step would refuse the archive for it once downloaded: refuse it before.
+    if (!is_sha256_text(sha256)) return std::unexpected(Error::corrupted);
     auto control = std::make_shared<JobControl>();
     fs::path folder;
     const auto start = context.jobs.start(slug, control, [&]() -> std::expected<void, ErrorCode> {

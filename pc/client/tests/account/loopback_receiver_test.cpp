@@ -3,10 +3,13 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -184,6 +187,42 @@ TEST(LoopbackReceiverTest, ASilentConnectionDoesNotHoldUpTheRedirect) {
     ASSERT_EQ(served.outcome.wait_for(kRequestLineTimeout / 2), std::future_status::ready);
     const auto outcome = served.outcome.get();
     ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->code, "c");
+}
+
+// Lowers the process's soft limit of open descriptors to `headroom` above those open now, for
+// the life of the object.
+class DescriptorLimit {
+  public:
+    explicit DescriptorLimit(std::size_t headroom) {
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        std::size_t open = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+            ++open;
+        rlimit lowered = saved_;
+        lowered.rlim_cur = std::min<rlim_t>(saved_.rlim_cur, open + headroom);
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    ~DescriptorLimit() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+
+  private:
+    rlimit saved_{};
+};
+
+TEST(LoopbackReceiverTest, AFloodOfLocalConnectionsDoesNotUseUpTheDescriptors) {
+    constexpr std::size_t kFlood = 8 * kMaxPendingRequests;
+    Served served = serve(60s);
+    // Room for the flood's own ends, the receiver's share and the redirect, not for a receiver
+    // that would hold every connection.
+    DescriptorLimit limit(kFlood + 2 * kMaxPendingRequests);
+    std::vector<std::unique_ptr<SilentConnection>> flood;
+    for (std::size_t i = 0; i < kFlood; ++i) {
+        flood.push_back(std::make_unique<SilentConnection>(served.port));
+        ASSERT_TRUE(flood.back()->connected()) << i;
+    }
+    EXPECT_EQ(round_trip(served.port, request("/?code=c&state=s")), callback_answer(true));
+    const auto outcome = served.outcome.get();
+    ASSERT_TRUE(outcome) << outcome.error();
     EXPECT_EQ(outcome->code, "c");
 }
 

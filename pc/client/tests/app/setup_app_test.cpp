@@ -54,9 +54,11 @@ TEST_F(SetupAppTest, WithATrayBothSettingsAreLoadedAndTheIconIsKept) {
     EXPECT_EQ(read_close_to_tray(app.app().state<CloseToTraySetting>()), false);
     EXPECT_NE(kept, nullptr);
     EXPECT_TRUE(tray->has_icon());
-    // The tray shows the application's own picture.
-    ASSERT_TRUE(tray->spec()->icon);
-    EXPECT_EQ(tray->spec()->icon->width, client::app_icon_size);
+    // The tray shows the application's own pictures, every size of them.
+    ASSERT_EQ(tray->spec()->icons.size(), client::app_icon_sizes.size());
+    for (std::size_t i = 0; i < client::app_icon_sizes.size(); ++i) {
+        EXPECT_EQ(tray->spec()->icons[i].width, client::app_icon_sizes[i]);
+    }
     ASSERT_TRUE(tray->choose("tray-quit"));
     EXPECT_EQ(chosen, std::vector<std::string>{"tray-quit"});
     EXPECT_EQ(background_starts, 1);

@@ -116,9 +116,10 @@ TEST_F(WindowBehaviourTest, WithoutAMainWindowNothingHappens) {
 
 TEST_F(WindowBehaviourTest, TheTrayMenuReachesTheBehaviour) {
     shell::FakeTray tray;
-    Icon picture{2, 1, std::vector<std::uint8_t>(8, 255)};
+    const std::vector<Icon> pictures = {{2, 1, std::vector<std::uint8_t>(8, 255)},
+                                        {4, 2, std::vector<std::uint8_t>(32, 255)}};
     auto icon = create_client_tray_icon(
-        &tray, picture, [this](const std::string& id) { behaviour.on_tray_menu_event(id); });
+        &tray, pictures, [this](const std::string& id) { behaviour.on_tray_menu_event(id); });
     ASSERT_TRUE(icon);
     const auto& spec = *tray.spec();
     EXPECT_EQ(spec.tooltip, "Zumi Store");
@@ -127,8 +128,9 @@ TEST_F(WindowBehaviourTest, TheTrayMenuReachesTheBehaviour) {
     EXPECT_EQ(spec.menu[0].text, "Ouvrir Zumi Store");
     EXPECT_EQ(spec.menu[1].id, "tray-quit");
     EXPECT_EQ(spec.menu[1].text, "Quitter");
-    ASSERT_TRUE(spec.icon);
-    EXPECT_EQ(spec.icon->width, 2);
+    ASSERT_EQ(spec.icons.size(), 2u);
+    EXPECT_EQ(spec.icons[0].width, 2);
+    EXPECT_EQ(spec.icons[1].width, 4);
 
     behaviour.on_close_requested();
     ASSERT_TRUE(tray.choose("tray-open"));
@@ -136,10 +138,10 @@ TEST_F(WindowBehaviourTest, TheTrayMenuReachesTheBehaviour) {
     ASSERT_TRUE(tray.choose("tray-quit"));
     EXPECT_EQ(exit_codes, std::vector<int>{0});
 
-    EXPECT_EQ(create_client_tray_icon(nullptr, std::nullopt, {}).error(),
+    EXPECT_EQ(create_client_tray_icon(nullptr, {}, {}).error(),
               "no tray on this desktop");
     tray.make_unavailable("no watcher");
-    EXPECT_EQ(create_client_tray_icon(&tray, std::nullopt, {}).error(), "no watcher");
+    EXPECT_EQ(create_client_tray_icon(&tray, {}, {}).error(), "no watcher");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using namespace testkit;
 using zumi::testing::file_contents;
+using zumi::testing::names_in;
 using zumi::testing::write_file;
 
 const std::string kArchive = testing::sample_archive(256 * 1024);
@@ -136,6 +138,34 @@ TEST_F(GameCommands, InstallRefusesAForeignFolderWithoutCreatingAJob) {
     fs::create_directories(first() / "mon-jeu");
     EXPECT_EQ(install("mon-jeu", "http://127.0.0.1:1/x").error(), "game_folder_conflict");
     EXPECT_TRUE(h.jobs_empty());
+}
+
+TEST_F(GameCommands, InstallRefusesAnUnusableDigestBeforeDownloading) {
+    ScriptedServer server;
+    server.on("GET", "/game.zip", serve_bytes(kArchive));
+    const std::string digest = testing::sha256_of(kArchive);
+    for (const std::string& bad : {std::string(), digest.substr(0, 63), digest + "0",
+                                   " " + digest.substr(1), "g" + digest.substr(1),
+                                   "sha256:" + digest.substr(7)}) {
+        EXPECT_EQ(install_game(h.context, "mon-jeu", {server.url("/game.zip")}, kArchive.size(),
+                               bad, "bin/readme.txt", "2.0", h.env())
+                      .error(),
+                  "corrupted")
+            << bad;
+        EXPECT_TRUE(h.jobs_empty()) << bad;
+    }
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_TRUE(names_in(first()).empty());
+
+    // Upper case is a usable digest: the job compares it in lower case.
+    std::string upper = digest;
+    std::ranges::transform(upper, upper.begin(), [](unsigned char c) { return std::toupper(c); });
+    ASSERT_TRUE(install_game(h.context, "mon-jeu", {server.url("/game.zip")}, kArchive.size(),
+                             upper, "bin/readme.txt", "2.0", h.env()));
+    ASSERT_TRUE(wait_until_no_job());
+    const auto installed = read_manifest(first() / "mon-jeu");
+    ASSERT_TRUE(installed);
+    EXPECT_EQ(installed->version, "2.0");
 }
 
 TEST_F(GameCommands, PauseThenResumeEndsWithTheSameBytes) {

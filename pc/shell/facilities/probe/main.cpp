@@ -59,7 +59,7 @@ class Probe {
             tray.create_icon({.id = "mg.zumi.facility-probe",
                               .tooltip = kProductName,
                               .menu = {{"tray-open", "Ouvrir la sonde"}, {"tray-quit", "Quitter"}},
-                              .icon = Icon{.width = 1, .height = 1, .rgba = {7, 9, 15, 255}}},
+                              .icons = {Icon{.width = 1, .height = 1, .rgba = {7, 9, 15, 255}}}},
                              [this](const std::string& id) { tray_chosen_.push_back(id); });
         if (icon) {
             tray_icon_ = std::move(*icon);

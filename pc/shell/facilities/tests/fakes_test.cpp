@@ -13,7 +13,7 @@ TraySpec store_tray() {
     return {.id = "zumi-store",
             .tooltip = "Zumi Store",
             .menu = {{"tray-open", "Ouvrir Zumi Store"}, {"tray-quit", "Quitter"}},
-            .icon = std::nullopt};
+            .icons = {}};
 }
 
 TEST(FakeTray, ChoosingAMenuEntryReachesTheHandler) {

@@ -56,6 +56,11 @@ inline AppContext context() {
     c.windows = {w};
     c.assets = shell_fixture_assets();
     c.grant = grant();
+    // An icon set of two sizes: grey squares.
+    for (int size : {16, 32}) {
+        c.default_icons.push_back(
+            {size, size, std::vector<std::uint8_t>(std::size_t(size) * size * 4, 128)});
+    }
     return c;
 }
 

@@ -41,6 +41,14 @@ TEST_F(WindowTest, ConfigurationValuesReadBackFromGtk) {
             GdkRGBA color{};
             webkit_web_view_get_background_color(app.window("main")->web_view(), &color);
             EXPECT_EQ(gdk_rgba_to_string(&color), std::string("rgb(7,9,15)"));
+            // Every size of the icon set, for the desktop to choose from.
+            std::vector<int> icon_widths;
+            GList* icons = gtk_window_get_icon_list(win);
+            for (GList* i = icons; i != nullptr; i = i->next) {
+                icon_widths.push_back(gdk_pixbuf_get_width(GDK_PIXBUF(i->data)));
+            }
+            g_list_free(icons);
+            EXPECT_EQ(icon_widths, (std::vector<int>{16, 32}));
             gtk_window_resize(win, 500, 400);
             return 0;
         });

@@ -1,6 +1,7 @@
 #include "shell/facilities/ayatana_tray.hpp"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <filesystem>
 
@@ -13,17 +14,23 @@ namespace {
 using testing::FakeDesktop;
 using testing::run_loop_until;
 
-TraySpec store_tray(std::optional<Icon> icon) {
+TraySpec store_tray(std::vector<Icon> icons) {
     return {.id = "com.zumi.store",
             .tooltip = "Zumi Store",
             .menu = {{"tray-open", "Ouvrir Zumi Store"}, {"tray-quit", "Quitter"}},
-            .icon = std::move(icon)};
+            .icons = std::move(icons)};
 }
 
-Icon red_square() {
-    Icon image{.width = 2, .height = 2, .rgba = {}};
-    for (int i = 0; i < 4; ++i) image.rgba.insert(image.rgba.end(), {255, 0, 0, 255});
+Icon red_square(int size = 2) {
+    Icon image{.width = size, .height = size, .rgba = {}};
+    for (int i = 0; i < size * size; ++i) image.rgba.insert(image.rgba.end(), {255, 0, 0, 255});
     return image;
+}
+
+// The width of the PNG picture in `file`; 0 when there is none.
+int picture_width(const std::filesystem::path& file) {
+    int width = 0;
+    return gdk_pixbuf_get_file_info(file.c_str(), &width, nullptr) ? width : 0;
 }
 
 class AyatanaTrayTest : public ::testing::Test {
@@ -46,7 +53,7 @@ TEST_F(AyatanaTrayTest, IsUnavailableWithoutAStatusNotifierHost) {
     for (const Case& c : cases) {
         FakeDesktop desktop(c.desktop);
         ASSERT_TRUE(desktop.ready());
-        auto icon = tray.create_icon(store_tray(std::nullopt), [](const std::string&) {});
+        auto icon = tray.create_icon(store_tray({}), [](const std::string&) {});
         ASSERT_FALSE(icon.has_value()) << c.reason;
         EXPECT_EQ(icon.error(), c.reason);
     }
@@ -56,7 +63,7 @@ TEST_F(AyatanaTrayTest, MenuEntriesChosenOnTheDesktopReachTheHandler) {
     FakeDesktop desktop;
     ASSERT_TRUE(desktop.ready());
     std::vector<std::string> chosen;
-    auto icon = tray.create_icon(store_tray(red_square()),
+    auto icon = tray.create_icon(store_tray({red_square()}),
                                  [&](const std::string& id) { chosen.push_back(id); });
     ASSERT_TRUE(icon.has_value()) << icon.error();
 
@@ -86,10 +93,40 @@ TEST_F(AyatanaTrayTest, MenuEntriesChosenOnTheDesktopReachTheHandler) {
     EXPECT_FALSE(std::filesystem::exists(picture_folder));
 }
 
+TEST_F(AyatanaTrayTest, EverySizeOfThePictureIsOffered) {
+    FakeDesktop desktop;
+    ASSERT_TRUE(desktop.ready());
+    auto icon = tray.create_icon(store_tray({red_square(16), red_square(48), red_square(24)}),
+                                 [](const std::string&) {});
+    ASSERT_TRUE(icon.has_value()) << icon.error();
+    const auto items = desktop.wait_for_items(1);
+    ASSERT_EQ(items.size(), 1u);
+    const std::filesystem::path folder = items[0]["icon_theme_path"].get<std::string>();
+    const std::string file = items[0]["icon_name"].get<std::string>() + ".png";
+    // A theme of the sizes, for a desktop that looks a size up; the largest at the top.
+    for (int size : {16, 24, 48}) {
+        const std::string name = std::to_string(size) + "x" + std::to_string(size);
+        EXPECT_EQ(picture_width(folder / "hicolor" / name / "apps" / file), size) << name;
+    }
+    EXPECT_EQ(picture_width(folder / file), 48);
+    GtkIconTheme* theme = gtk_icon_theme_new();
+    gtk_icon_theme_set_search_path(theme, nullptr, 0);
+    gtk_icon_theme_append_search_path(theme, folder.c_str());
+    gtk_icon_theme_set_custom_theme(theme, "hicolor");
+    for (int size : {16, 24, 48}) {
+        GtkIconInfo* found = gtk_icon_theme_lookup_icon(
+            theme, items[0]["icon_name"].get<std::string>().c_str(), size, GtkIconLookupFlags{});
+        ASSERT_NE(found, nullptr) << size;
+        EXPECT_EQ(gtk_icon_info_get_base_size(found), size);
+        g_object_unref(found);
+    }
+    g_object_unref(theme);
+}
+
 TEST_F(AyatanaTrayTest, WithoutAPictureShowsAGenericIcon) {
     FakeDesktop desktop;
     ASSERT_TRUE(desktop.ready());
-    auto icon = tray.create_icon(store_tray(std::nullopt), [](const std::string&) {});
+    auto icon = tray.create_icon(store_tray({}), [](const std::string&) {});
     ASSERT_TRUE(icon.has_value()) << icon.error();
     const auto items = desktop.wait_for_items(1);
     ASSERT_EQ(items.size(), 1u);
@@ -101,7 +138,7 @@ TEST_F(AyatanaTrayTest, RefusesAPictureWithoutPixels) {
     ASSERT_TRUE(desktop.ready());
     Icon broken = red_square();
     broken.rgba.pop_back();
-    auto icon = tray.create_icon(store_tray(broken), [](const std::string&) {});
+    auto icon = tray.create_icon(store_tray({red_square(), broken}), [](const std::string&) {});
     EXPECT_FALSE(icon.has_value());
 }
 
