@@ -197,6 +197,23 @@ describe('refreshCatalog', () => {
     catalog.loadCached();
     expect(state().slugs).toEqual(['zebu-run', 'vanilla-farm']);
   });
+
+  it('shows an answer that storage refuses to keep, and leaves no older answer for the next start', async () => {
+    inShell({ list_games: { result: serverList } });
+    await catalog.refresh();
+    vi.spyOn(localStorage, 'setItem').mockImplementation(() => {
+      throw new DOMException('Quota dépassé', 'QuotaExceededError');
+    });
+
+    inShell({ list_games: { result: [...serverList, summary({ slug: 'lemur-jump' })] } });
+    await expect(catalog.refresh()).resolves.toBe(true);
+    expect(state().slugs).toEqual(['zebu-run', 'vanilla-farm', 'lemur-jump']);
+    expect(localStorage.getItem(catalogCacheKey)).toBeNull();
+
+    catalog = createCatalog();
+    catalog.loadCached();
+    expect(games()).toHaveLength(placeholderCatalog.length);
+  });
 });
 
 describe('downloads', () => {
