@@ -75,6 +75,7 @@ describe('loadCachedCatalog', () => {
     ['an object', '{}'],
     ['null', 'null'],
     ['a record that does not map', JSON.stringify([summary({ updated: 'hier' })])],
+    ['a record whose genres are null', JSON.stringify([{ ...summary(), genres: null }])],
     ['a list of numbers', '[1,2]'],
   ])('removes a cache holding %s and shows the demonstration list', (_, cached) => {
     localStorage.setItem(catalogCacheKey, cached);
