@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeShell, type Answers, type FakeShell } from '../../tests/support/fakeShell';
+import { refuseStorageWrites } from '../../tests/support/storage';
 import { summary } from '../../tests/support/summary';
 import { catalogCacheKey, createCatalog, findGame, isDownloadable, startInstall, type Catalog } from './catalog';
 import type { GameSummary } from './gameSummary';
@@ -202,9 +203,7 @@ describe('refreshCatalog', () => {
   it('shows an answer that storage refuses to keep, and leaves no older answer for the next start', async () => {
     inShell({ list_games: { result: serverList } });
     await catalog.refresh();
-    vi.spyOn(localStorage, 'setItem').mockImplementation(() => {
-      throw new DOMException('Quota dépassé', 'QuotaExceededError');
-    });
+    refuseStorageWrites();
 
     inShell({ list_games: { result: [...serverList, summary({ slug: 'lemur-jump' })] } });
     await expect(catalog.refresh()).resolves.toBe(true);
