@@ -91,7 +91,7 @@ export function AccountPopover({ user, menu }: { user: User; menu: AccountMenuSt
       <div
         role="menu"
         aria-hidden={!open}
-        className={`absolute top-full right-0 z-40 mt-2 w-72 origin-top-right p-2 transition duration-150 ease-out ${surface.popover} ${
+        className={`absolute top-full right-0 z-30 mt-2 w-72 origin-top-right p-2 transition duration-150 ease-out ${surface.popover} ${
           open ? 'visible scale-100 opacity-100' : 'invisible scale-95 opacity-0'
         }`}
       >

@@ -20,7 +20,7 @@ export function TitleBar() {
   return (
     <header
       data-zumi-drag-region=""
-      className={`relative z-30 flex h-14 shrink-0 items-center border-b border-white/6 pl-3 ${surface.bar}`}
+      className={`relative z-20 flex h-14 shrink-0 items-center border-b border-white/6 pl-3 ${surface.bar}`}
     >
       <button
         type="button"
