@@ -79,9 +79,9 @@ export function AccountPopover({ user, menu }: { user: User; menu: AccountMenuSt
         className="flex items-center gap-2.5 rounded-lg py-1 pr-2 pl-1 transition-colors hover:bg-white/8"
       >
         <Avatar name={user.display_name} color={user.avatar} photo={user.avatar_url} className="size-8 rounded-md text-sm" />
-        <span className="flex flex-col items-start leading-tight">
+        <span className="hidden flex-col items-start leading-tight xl:flex">
           <span className="max-w-[12ch] truncate text-sm font-bold">{user.display_name}</span>
-          <span className="flex items-center gap-1 text-xs text-muted">
+          <span className="flex items-center gap-1 text-xs whitespace-nowrap text-muted">
             <Icon.wallet className="size-3" />
             {balance}
           </span>
