@@ -107,7 +107,7 @@ export function HeaderSearch() {
           setHighlight(-1);
         }}
         onKeyDown={onKeyDown}
-        className="h-full min-w-0 flex-1 bg-transparent text-sm placeholder:text-white/50"
+        className="h-full min-w-0 flex-1 bg-transparent text-sm text-ellipsis placeholder:text-white/50"
       />
       {boxText !== '' ? (
         <button
