@@ -79,9 +79,9 @@ export function AccountPopover({ user, menu }: { user: User; menu: AccountMenuSt
         className="flex items-center gap-2.5 rounded-lg py-1 pr-2 pl-1 transition-colors hover:bg-white/8"
       >
         <Avatar name={user.display_name} color={user.avatar} photo={user.avatar_url} className="size-8 rounded-md text-sm" />
-        <span className="flex flex-col items-start leading-tight">
+        <span className="hidden flex-col items-start leading-tight xl:flex">
           <span className="max-w-[12ch] truncate text-sm font-bold">{user.display_name}</span>
-          <span className="flex items-center gap-1 text-xs text-muted">
+          <span className="flex items-center gap-1 text-xs whitespace-nowrap text-muted">
             <Icon.wallet className="size-3" />
             {balance}
           </span>
@@ -91,7 +91,7 @@ export function AccountPopover({ user, menu }: { user: User; menu: AccountMenuSt
       <div
         role="menu"
         aria-hidden={!open}
-        className={`absolute top-full right-0 z-40 mt-2 w-72 origin-top-right p-2 transition duration-150 ease-out ${surface.popover} ${
+        className={`absolute top-full right-0 z-30 mt-2 w-72 origin-top-right p-2 transition duration-150 ease-out ${surface.popover} ${
           open ? 'visible scale-100 opacity-100' : 'invisible scale-95 opacity-0'
         }`}
       >

@@ -44,7 +44,7 @@ export function AuthDialog() {
   return (
     <div
       onMouseDown={pressOverlay}
-      className={`fade-in fixed inset-0 z-50 flex items-center justify-center p-6 ${surface.overlay}`}
+      className={`fade-in fixed inset-0 z-40 flex items-center justify-center p-6 ${surface.overlay}`}
     >
       <div
         role="dialog"

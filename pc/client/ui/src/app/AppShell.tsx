@@ -1,5 +1,6 @@
 // The application frame under the one store: the ambient background, the title bar, the body
 // and the download bar fill the window in a column; the sign-in dialog and the toasts lie above.
+// A failure outside every view shows the general error text in place of all of it.
 import { useState } from 'react';
 import { AuthDialog } from '../account/AuthDialog';
 import type { Catalog } from '../catalog/catalog';
@@ -10,6 +11,7 @@ import { StoreProvider } from '../store/StoreProvider';
 import { DownloadBar } from '../views/downloads/DownloadBar';
 import { AmbientBackground } from './AmbientBackground';
 import { AppBody } from './AppBody';
+import { ErrorBoundary } from './ErrorBoundary';
 import { TitleBar } from './titlebar/TitleBar';
 import { ToastStack } from './ToastStack';
 
@@ -20,14 +22,16 @@ export function AppShell({ catalog }: { catalog: Catalog }) {
   return (
     <StoreProvider store={store}>
       <FriendsProvider friends={friends}>
-        <div className="relative flex h-full flex-col overflow-hidden">
-          <AmbientBackground />
-          <TitleBar />
-          <AppBody />
-          <DownloadBar />
-        </div>
-        <AuthDialog />
-        <ToastStack />
+        <ErrorBoundary className="flex h-full items-center justify-center">
+          <div className="relative flex h-full flex-col overflow-hidden">
+            <AmbientBackground />
+            <TitleBar />
+            <AppBody />
+            <DownloadBar />
+          </div>
+          <AuthDialog />
+          <ToastStack />
+        </ErrorBoundary>
       </FriendsProvider>
     </StoreProvider>
   );

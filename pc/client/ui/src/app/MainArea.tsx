@@ -3,14 +3,14 @@
 import { isValidElement } from 'react';
 import { useStore } from '../store/StoreProvider';
 import { viewFor } from './routeViews';
-import { ViewErrorBoundary } from './ViewErrorBoundary';
+import { ErrorBoundary } from './ErrorBoundary';
 
 export function MainArea() {
   const { route, scrollRef } = useStore();
   const view = viewFor(route);
   return (
     <main ref={scrollRef} className="scroll-area relative z-10 min-h-0 min-w-0 flex-1">
-      <ViewErrorBoundary key={isValidElement(view) ? view.key : null}>{view}</ViewErrorBoundary>
+      <ErrorBoundary key={isValidElement(view) ? view.key : null}>{view}</ErrorBoundary>
     </main>
   );
 }

@@ -13,7 +13,7 @@ const toneGlyph: Record<ToastTone, { Glyph: (typeof Icon)['success']; colour: st
 export function ToastStack() {
   const { toasts } = useStore();
   return (
-    <div aria-live="polite" className="pointer-events-none fixed right-6 bottom-16 z-[60] flex flex-col gap-2">
+    <div aria-live="polite" className="pointer-events-none fixed right-6 bottom-16 z-50 flex flex-col gap-2">
       {toasts.map(({ id, text, tone }) => {
         const { Glyph, colour } = toneGlyph[tone];
         return (

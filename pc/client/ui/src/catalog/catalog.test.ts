@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeShell, type Answers, type FakeShell } from '../../tests/support/fakeShell';
+import { refuseStorageWrites } from '../../tests/support/storage';
 import { summary } from '../../tests/support/summary';
 import { catalogCacheKey, createCatalog, findGame, isDownloadable, startInstall, type Catalog } from './catalog';
 import type { GameSummary } from './gameSummary';
@@ -75,6 +76,7 @@ describe('loadCachedCatalog', () => {
     ['an object', '{}'],
     ['null', 'null'],
     ['a record that does not map', JSON.stringify([summary({ updated: 'hier' })])],
+    ['a record whose genres are null', JSON.stringify([{ ...summary(), genres: null }])],
     ['a list of numbers', '[1,2]'],
   ])('removes a cache holding %s and shows the demonstration list', (_, cached) => {
     localStorage.setItem(catalogCacheKey, cached);
@@ -196,6 +198,21 @@ describe('refreshCatalog', () => {
     catalog = createCatalog();
     catalog.loadCached();
     expect(state().slugs).toEqual(['zebu-run', 'vanilla-farm']);
+  });
+
+  it('shows an answer that storage refuses to keep, and leaves no older answer for the next start', async () => {
+    inShell({ list_games: { result: serverList } });
+    await catalog.refresh();
+    refuseStorageWrites();
+
+    inShell({ list_games: { result: [...serverList, summary({ slug: 'lemur-jump' })] } });
+    await expect(catalog.refresh()).resolves.toBe(true);
+    expect(state().slugs).toEqual(['zebu-run', 'vanilla-farm', 'lemur-jump']);
+    expect(localStorage.getItem(catalogCacheKey)).toBeNull();
+
+    catalog = createCatalog();
+    catalog.loadCached();
+    expect(games()).toHaveLength(placeholderCatalog.length);
   });
 });
 

@@ -83,6 +83,26 @@ function featuredOrder(summaries: readonly GameSummary[]): string[] {
     .map((summary) => summary.slug);
 }
 
+function forgetCache(): void {
+  try {
+    localStorage.removeItem(catalogCacheKey);
+  } catch {
+    // Storage unavailable: nothing cached to remove.
+  }
+}
+
+/**
+ * Keeps the answer for the next start. When storage refuses it (a list beyond the quota), the
+ * older answer is removed as well, so that no start shows it as the current list.
+ */
+function cacheAnswer(answer: unknown): void {
+  try {
+    localStorage.setItem(catalogCacheKey, JSON.stringify(answer));
+  } catch {
+    forgetCache();
+  }
+}
+
 export function createCatalog(): Catalog {
   let current = emptySnapshot;
   const listeners = new Set<() => void>();
@@ -113,24 +133,21 @@ export function createCatalog(): Catalog {
         if (cached) catalog.apply(JSON.parse(cached) as GameSummary[]);
         else catalog.apply(placeholderCatalog, false);
       } catch {
-        try {
-          localStorage.removeItem(catalogCacheKey);
-        } catch {
-          // Storage unavailable: nothing cached to remove.
-        }
+        forgetCache();
         catalog.apply(placeholderCatalog, false);
       }
     },
     /**
      * The answer is cached only once it has mapped, so a bad answer never replaces the last
-     * good cache. On failure the catalogue stays as it was.
+     * good cache; it is shown whether or not storage takes it. On failure the catalogue stays as
+     * it was.
      */
     async refresh() {
       if (!isInShell()) return false;
       try {
         const answer: unknown = await invoke('list_games');
         const mapped = mapCatalog(answer);
-        localStorage.setItem(catalogCacheKey, JSON.stringify(answer));
+        cacheAnswer(answer);
         return commit(mapped, true);
       } catch (failure) {
         console.warn('Catalogue en ligne indisponible :', failure);

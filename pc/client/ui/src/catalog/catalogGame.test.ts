@@ -169,12 +169,28 @@ describe('toCatalogGame', () => {
     for (const [key, value] of Object.entries(expected)) expect(game[key], key).toEqual(value);
   });
 
+  // A damaged cache holds such records; each must fail, not reach the views half-mapped.
+  const damaged = (members: Record<string, unknown>) => summary(members as Partial<GameSummary>);
   it.each([
     ['an unreadable date', summary({ updated: 'bientôt' })],
     ['an unreadable release date', summary({ release_date: '2026-13-45' })],
     ['no record', null],
     ['a number', 5],
     ['a list', []],
+    ['genres that are null', damaged({ genres: null })],
+    ['a genre that is no text', damaged({ genres: ['Course', 3] })],
+    ['a title that is no text', damaged({ title: 12 })],
+    ['no slug', damaged({ slug: undefined })],
+    ['tags that are no list', damaged({ tags: 'course' })],
+    ['a screenshot that is no text', damaged({ screenshots: [{}] })],
+    ['a price in text', damaged({ price_mga: '15000' })],
+    ['a rating in text', damaged({ rating: '4.5' })],
+    ['made in Madagascar in text', damaged({ made_in_mg: 'oui' })],
+    ['a cover that is no text', damaged({ cover_url: 7 })],
+    ['a download without an address', damaged({ download: { ...download, url: null } })],
+    ['a download that is no record', damaged({ download: 'zebu.zip' })],
+    ['requirements without the recommended ones', damaged({ requirements: { minimum: spec } })],
+    ['requirements with a number', damaged({ requirements: { minimum: spec, recommended: { ...spec, ram: 4 } } })],
   ])('fails on %s', (_, record) => {
     expect(() => toCatalogGame(record as GameSummary)).toThrow();
   });
@@ -209,8 +225,11 @@ describe('formatDate', () => {
     expect(formatShownDate(value)).toBe(text);
   });
 
-  it.each([['pas une date'], ['2026-13-45']])('%j fails the mapping and shows as no text', (value) => {
-    expect(() => formatDate(value)).toThrow();
-    expect(formatShownDate(value)).toBe('');
-  });
+  it.each([['pas une date'], ['2026-13-45'], ['1'], ['Dec 2026'], ['2026'], ['2026-02-30'], ['12/09/2026'], ['2026-09-12 10:00']])(
+    '%j fails the mapping and shows as no text',
+    (value) => {
+      expect(() => formatDate(value)).toThrow();
+      expect(formatShownDate(value)).toBe('');
+    },
+  );
 });

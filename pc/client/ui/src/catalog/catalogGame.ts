@@ -4,6 +4,18 @@ import { formatSize } from '../lib/format';
 import { formatDate } from './dates';
 import type { GameSummary, Requirements, SystemSpec } from './gameSummary';
 import { derivedPictures, localizeImageUrl } from './pictures';
+import {
+  amount,
+  fields,
+  optionalAmount,
+  optionalFields,
+  optionalFlag,
+  optionalText,
+  optionalTexts,
+  text,
+  texts,
+  type Fields,
+} from './recordMembers';
 
 export type { SystemSpec } from './gameSummary';
 
@@ -70,57 +82,78 @@ function defaultRequirements(sizeMb: number): Requirements {
   };
 }
 
-function sizeInMb(summary: GameSummary): number {
-  const bytes = summary.size || summary.download?.installed_size || 0;
-  return Math.max(1, Math.round(bytes / 1_000_000));
-}
-
-function catalogDownload(summary: GameSummary): CatalogDownload | undefined {
-  const download = summary.download;
-  if (!download || summary.demo === true) return undefined;
+/** The record's download, and the installed size that stands in for a missing game size. */
+function readDownload(record: Fields): { download: CatalogDownload; installedSize: number } | undefined {
+  const download = optionalFields(record, 'download');
+  if (!download) return undefined;
+  const url = text(download, 'url');
+  const mirrors = optionalTexts(download, 'mirrors') ?? [];
   return {
-    url: download.url,
-    mirrors: download.mirrors?.length ? download.mirrors : [download.url],
-    size: download.size,
-    sha256: download.sha256,
-    launch: download.launch,
+    download: {
+      url,
+      mirrors: mirrors.length > 0 ? mirrors : [url],
+      size: amount(download, 'size'),
+      sha256: text(download, 'sha256'),
+      launch: text(download, 'launch'),
+    },
+    installedSize: optionalAmount(download, 'installed_size') ?? 0,
   };
 }
 
-/** Maps one server record; throws when it is no record or a date does not read. */
-export function toCatalogGame(summary: GameSummary): CatalogGame {
-  if (typeof summary !== 'object' || summary === null || Array.isArray(summary)) {
-    throw new TypeError('Fiche de jeu illisible.');
-  }
-  const screenshots = summary.screenshots.map(localizeImageUrl);
-  const cover = localizeImageUrl(summary.cover_url ?? summary.screenshots[0] ?? '');
-  const sizeMb = sizeInMb(summary);
-  const download = catalogDownload(summary);
-  const requirements = summary.requirements ?? defaultRequirements(sizeMb);
+function systemSpec(requirements: Fields, key: 'minimum' | 'recommended'): SystemSpec {
+  const spec = fields(requirements[key], key);
   return {
-    slug: summary.slug,
-    title: summary.title,
-    studio: summary.studio || defaultStudio,
-    genres: summary.genres,
-    description: summary.short_description,
-    about: summary.description,
-    features: summary.features ?? [],
+    os: text(spec, 'os'),
+    cpu: text(spec, 'cpu'),
+    ram: text(spec, 'ram'),
+    gpu: text(spec, 'gpu'),
+    storage: text(spec, 'storage'),
+  };
+}
+
+function readRequirements(record: Fields, sizeMb: number): Requirements {
+  const requirements = optionalFields(record, 'requirements');
+  if (!requirements) return defaultRequirements(sizeMb);
+  return { minimum: systemSpec(requirements, 'minimum'), recommended: systemSpec(requirements, 'recommended') };
+}
+
+/** Maps one server record; throws when it is no record, a member has the wrong type or a date does not read. */
+export function toCatalogGame(summary: GameSummary): CatalogGame {
+  const record = fields(summary, 'fiche');
+  const screenshots = texts(record, 'screenshots').map(localizeImageUrl);
+  const coverUrl = optionalText(record, 'cover_url');
+  const cover = coverUrl !== undefined ? localizeImageUrl(coverUrl) : (screenshots[0] ?? '');
+  const downloadRecord = readDownload(record);
+  const bytes = optionalAmount(record, 'size') || downloadRecord?.installedSize || 0;
+  const sizeMb = Math.max(1, Math.round(bytes / 1_000_000));
+  // A demonstration game is never downloaded, whatever download it names.
+  const download = record.demo === true ? undefined : downloadRecord?.download;
+  const requirements = readRequirements(record, sizeMb);
+  const oldPriceMga = optionalAmount(record, 'old_price_mga');
+  return {
+    slug: text(record, 'slug'),
+    title: text(record, 'title'),
+    studio: optionalText(record, 'studio') || defaultStudio,
+    genres: texts(record, 'genres'),
+    description: text(record, 'short_description'),
+    about: text(record, 'description'),
+    features: optionalTexts(record, 'features') ?? [],
     cover,
-    icon: localizeImageUrl(summary.icon_url ?? summary.cover_url ?? ''),
+    icon: localizeImageUrl(optionalText(record, 'icon_url') ?? coverUrl ?? ''),
     screenshots,
-    priceMga: summary.price_mga,
-    ...(summary.old_price_mga != null && { oldPriceMga: summary.old_price_mga }),
-    rating: summary.rating ?? 0,
-    ratingCount: summary.rating_count ?? 0,
-    madeInMg: summary.made_in_mg ?? true,
+    priceMga: amount(record, 'price_mga'),
+    ...(oldPriceMga !== undefined && { oldPriceMga }),
+    rating: optionalAmount(record, 'rating') ?? 0,
+    ratingCount: optionalAmount(record, 'rating_count') ?? 0,
+    madeInMg: optionalFlag(record, 'made_in_mg') ?? true,
     sizeMb,
-    version: summary.version,
-    updated: formatDate(summary.updated),
-    release: formatDate(summary.release_date),
+    version: text(record, 'version'),
+    updated: formatDate(optionalText(record, 'updated')),
+    release: formatDate(optionalText(record, 'release_date')),
     minimum: requirements.minimum,
     recommended: requirements.recommended,
-    tags: summary.tags ?? [],
-    popularity: summary.popularity ?? 0,
+    tags: optionalTexts(record, 'tags') ?? [],
+    popularity: optionalAmount(record, 'popularity') ?? 0,
     ...(download && { download }),
     ...derivedPictures(cover, screenshots[0]),
   };

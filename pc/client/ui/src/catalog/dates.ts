@@ -7,7 +7,16 @@ const frenchDate = new Intl.DateTimeFormat('fr-FR', {
   timeZone: 'UTC',
 });
 
+/** The server's form: a calendar date, optionally followed by a time and a zone. */
+const isoDateTime = /^(\d{4})-(\d{2})-(\d{2})(?:T\d{2}:\d{2}(?::\d{2}(?:\.\d+)?)?(?:Z|[+-]\d{2}:\d{2})?)?$/;
+
+/** The date of an ISO 8601 text; a text in another form, or a day the calendar lacks, reads as none. */
 function readDate(value: string): Date | undefined {
+  const parts = isoDateTime.exec(value);
+  if (!parts) return undefined;
+  const [year, month, day] = parts.slice(1, 4).map(Number) as [number, number, number];
+  const calendarDay = new Date(Date.UTC(year, month - 1, day));
+  if (calendarDay.getUTCMonth() !== month - 1 || calendarDay.getUTCDate() !== day) return undefined;
   const date = new Date(value);
   return Number.isNaN(date.getTime()) ? undefined : date;
 }

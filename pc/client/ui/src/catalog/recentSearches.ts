@@ -21,13 +21,20 @@ export function loadRecentSearches(storage: RecentSearchStorage = localStorage):
   }
 }
 
-/** Puts the query first, dropping an entry equal to it when both are lower-cased. */
+/**
+ * Puts the query first, dropping an entry equal to it when both are lower-cased. A storage that
+ * refuses the write (full) keeps its list; the search goes on all the same.
+ */
 export function saveRecentSearch(query: string, storage: RecentSearchStorage = localStorage): void {
   const trimmed = query.trim();
   if (trimmed === '') return;
   const folded = trimmed.toLowerCase();
   const others = loadRecentSearches(storage).filter((entry) => entry.toLowerCase() !== folded);
-  storage.setItem(recentSearchesKey, JSON.stringify([trimmed, ...others].slice(0, maxRecentSearches)));
+  try {
+    storage.setItem(recentSearchesKey, JSON.stringify([trimmed, ...others].slice(0, maxRecentSearches)));
+  } catch {
+    // Not kept: the recent searches are a convenience.
+  }
 }
 
 export function clearRecentSearches(storage: RecentSearchStorage = localStorage): void {

@@ -2,6 +2,7 @@ import { act, cleanup, fireEvent, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { renderWithStore } from '../../tests/support/render';
 import { testCatalog, type TestStore } from '../../tests/support/store';
+import { refuseStorageWrites } from '../../tests/support/storage';
 import { summary } from '../../tests/support/summary';
 import { recentSearchesKey } from '../catalog/recentSearches';
 import { HeaderSearch } from './HeaderSearch';
@@ -140,6 +141,18 @@ describe('HeaderSearch recent searches', () => {
     expect(options()).toEqual([]);
     press(box, 'ArrowDown', 'Enter');
     expect(route()).toEqual({ view: 'home' });
+  });
+
+  it('searches and picks all the same when storage refuses to keep the text', () => {
+    const box = mount(JSON.stringify(['Kart']));
+    refuseStorageWrites();
+    type(box, 'dragn');
+    press(box, 'Enter');
+    expect(route()).toEqual({ view: 'catalog', query: 'dragn' });
+    type(box, 'valley');
+    press(box, 'ArrowDown', 'Enter');
+    expect(route()).toEqual({ view: 'game', slug: 'dragon-valley' });
+    expect(stored()).toEqual(['Kart']);
   });
 
   it('forgets every recent search on "Effacer"', () => {

@@ -81,7 +81,7 @@ export function HeaderSearch() {
   }
 
   return (
-    <div className={`relative flex w-64 shrink-0 items-center gap-2 px-3 2xl:w-80 ${field.headerSearch}`}>
+    <div className={`relative flex w-64 min-w-28 items-center gap-2 px-3 2xl:w-80 ${field.headerSearch}`}>
       <Icon.search aria-hidden="true" className="size-4 shrink-0 text-white/50" />
       <input
         ref={input}
@@ -107,7 +107,7 @@ export function HeaderSearch() {
           setHighlight(-1);
         }}
         onKeyDown={onKeyDown}
-        className="h-full min-w-0 flex-1 bg-transparent text-sm placeholder:text-white/50"
+        className="h-full min-w-0 flex-1 bg-transparent text-sm text-ellipsis placeholder:text-white/50"
       />
       {boxText !== '' ? (
         <button
@@ -120,7 +120,7 @@ export function HeaderSearch() {
           <Icon.close aria-hidden="true" className="size-3.5" />
         </button>
       ) : (
-        <kbd className={`shrink-0 ${badge.shortcut}`}>Ctrl K</kbd>
+        <kbd className={`hidden shrink-0 xl:inline ${badge.shortcut}`}>Ctrl K</kbd>
       )}
       {showRecent && (
         <RecentSearchesPanel

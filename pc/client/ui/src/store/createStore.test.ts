@@ -70,6 +70,25 @@ describe('start inside the shell', () => {
   });
 });
 
+describe('library and wishlist sync failures', () => {
+  // Each row: the command that fails, its failure, and the toasts that follow at start and at sign-in.
+  it.each([
+    ['account_library', 'api_unreachable', []],
+    ['account_library', 'api_error', ['Le serveur a rencontré un problème. Réessaie dans un instant.']],
+    ['account_wishlist_sync', 'api_unreachable', []],
+    ['account_wishlist_sync', 'unauthorized', ['Ta session a expiré. Reconnecte-toi.']],
+  ])('%s failing with %s toasts %j', async (cmd, code, toasts) => {
+    start({ answers: { ...signedIn, account_logout: { result: null }, account_login: { result: user() }, [cmd]: { error: code } } });
+    await settle();
+    expect(texts()).toEqual(toasts);
+
+    await running.value().signOut();
+    await running.value().signIn('rova@example.mg', 'secret12');
+    await settle();
+    expect(texts()).toEqual([...toasts, 'Tu es déconnecté.', 'Bienvenue, Rova !', ...toasts]);
+  });
+});
+
 describe('installed sync', () => {
   it('installs and owns downloadable games on disk, uninstalls the others, leaves simulated games, toasts new ones', async () => {
     start({
@@ -160,6 +179,20 @@ describe('acquisition and sign-in', () => {
     expect(running.value().user?.balance_mga).toBe(35_000);
     expect(running.value().owned).toEqual(['zebu-run']);
     expect(running.value().downloads).toEqual([zebuDownload]);
+  });
+
+  it('sends the wishes made while signed out with the sign-in, and takes the answer as the wishlist', async () => {
+    start({
+      answers: { ...signedIn, account_me: { result: null }, account_login: { result: user() }, account_wishlist_sync: wishes('vanilla-farm', 'baobab', 'zebu-run') },
+      saved: { wishlist: ['baobab'] },
+    });
+    await settle();
+    running.value().toggleWish('zebu-run');
+    await running.value().signIn('rova@example.mg', 'secret12');
+    await settle();
+    expect(calls('account_wishlist_sync').map((call) => call.args)).toEqual([{ slugs: ['baobab', 'zebu-run'] }]);
+    expect(calls('account_wish')).toEqual([]);
+    expect(running.value().wishlist).toEqual(['vanilla-farm', 'baobab', 'zebu-run']);
   });
 
   it('forgets the waiting game when the dialog is closed', async () => {

@@ -86,8 +86,14 @@ describe('restoring against the catalogue', () => {
   it.each([
     ['the demonstration list', testCatalog(placeholderCatalog, false)],
     ['an empty server list', testCatalog([])],
-  ])('keeps every entry against %s', (_, catalog) => {
-    expect(restoreStoreState(saved, catalog.snapshot())).toEqual(saved);
+  ])('keeps every entry against %s, and pauses the native download all the same', (_, catalog) => {
+    expect(restoreStoreState(saved, catalog.snapshot())).toEqual({
+      ...saved,
+      downloads: [
+        { slug: 'zebu-run', doneMb: 300, paused: true, speed: 0, totalMb: 1200, phase: 'download' },
+        ...saved.downloads.slice(1),
+      ],
+    });
   });
 });
 

@@ -78,9 +78,16 @@ export function parseStoreState(text: string | null): StoreState {
 }
 
 /**
+ * An entry of a native download: its game is downloadable, or the entry carries the archive's
+ * size or a phase, which only native downloads have (the catalogue at start may not know the game).
+ */
+const isNativeDownload = (entry: DownloadEntry, catalog: CatalogSnapshot) =>
+  isDownloadable(catalog, entry.slug) || entry.totalMb !== undefined || entry.phase !== undefined;
+
+/**
  * The state as it starts: entries of games missing from the catalogue are dropped only when the
  * catalogue is a non-empty server list (the demonstration list or an empty one says nothing of
- * the user's real games); downloads of downloadable games come back paused.
+ * the user's real games); native downloads come back paused, as no job of theirs runs any more.
  */
 export function restoreStoreState(saved: StoreState, catalog: CatalogSnapshot): StoreState {
   const filtering = catalog.fromServer && catalog.games.length > 0;
@@ -91,7 +98,7 @@ export function restoreStoreState(saved: StoreState, catalog: CatalogSnapshot): 
     downloads: saved.downloads
       .filter((entry) => known(entry.slug))
       .map((entry) =>
-        isDownloadable(catalog, entry.slug) ? { ...entry, paused: true, speed: 0, phase: 'download' } : entry,
+        isNativeDownload(entry, catalog) ? { ...entry, paused: true, speed: 0, phase: 'download' } : entry,
       ),
     wishlist: saved.wishlist.filter(known),
   };

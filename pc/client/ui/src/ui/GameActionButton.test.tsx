@@ -53,14 +53,6 @@ describe('GameActionButton', () => {
   it.each<[string, string, Partial<StoreState>, Answers, string, Outcome]>([
     ['installed: plays', 'zebu-run', zebuInstalled, {}, 'Jouer', { commands: ['launch_game'], toasts: ['Lancement de Zebu Run…'] }],
     [
-      'checking the archive',
-      'vanilla-farm',
-      { owned: ['vanilla-farm'], downloads: [vanilla({ doneMb: 3000, phase: 'verify' })] },
-      {},
-      'Installation…',
-      { view: 'downloads' },
-    ],
-    [
       'paused at 42.6 %: cut',
       'vanilla-farm',
       { owned: ['vanilla-farm'], downloads: [vanilla({ doneMb: 1278, paused: true })] },
@@ -129,6 +121,15 @@ describe('GameActionButton', () => {
     }).toMatchObject(outcome);
   });
 
+  it('reads "Installation…" while the native side checks the archive, and leads to the downloads', async () => {
+    const store = await mount('zebu-run', { owned: ['zebu-run'], downloads: [{ slug: 'zebu-run', doneMb: 30, paused: true, speed: 0, totalMb: 1200 }] });
+    act(() => store.shell!.emit('game-progress', { slug: 'zebu-run', phase: 'verify', done: 0, total: 0, speed: null, error: null }));
+    await act(() => settle());
+    expect(screen.getByRole('button').textContent).toBe('Installation…');
+    fireEvent.click(screen.getByRole('button'));
+    expect(store.value().route.view).toBe('downloads');
+  });
+
   it('fills the downloading button to the cut share, and shows the disabled one with its tooltip', async () => {
     await mount('vanilla-farm', { owned: ['vanilla-farm'], downloads: [vanilla({ doneMb: 1278, paused: true })] });
     expect(screen.getByRole('button').querySelector<HTMLElement>('[style]')?.style.width).toBe('42%');
@@ -139,6 +140,18 @@ describe('GameActionButton', () => {
     expect(button).toHaveProperty('disabled', true);
     expect(button.title).toBe('Paiement par mobile money bientôt disponible.');
     expect(button.className).toContain('cursor-not-allowed');
+  });
+
+  it('counts as the first download the first entry whose game the catalogue holds', async () => {
+    const rendered = renderWithStore(<GameActionButton slug="lemur-jump" />, {
+      answers: null,
+      // The demonstration list keeps every saved entry, the one of a game it lacks too.
+      catalog: testCatalog(testGames, false),
+      saved: { owned: ['lemur-jump'], downloads: [{ ...vanilla({}), slug: 'gone' }, { ...vanilla({}), slug: 'lemur-jump' }] },
+    });
+    running = rendered.running;
+    expect(running.value().downloads.map((entry) => entry.slug)).toEqual(['gone', 'lemur-jump']);
+    expect(screen.getByRole('button').textContent).toBe('Téléchargement 0 %');
   });
 
   it('draws nothing for a game the catalogue does not hold', async () => {

@@ -42,7 +42,8 @@ export function GameActionButton({ slug, size = 'md' }: { slug: string; size?: '
   const state = gameActionState({
     status: gameStatus(store, slug),
     game,
-    isFirstDownload: store.downloads[0]?.slug === slug,
+    // The first entry shown: entries whose game the catalogue lacks are passed over, as in the views.
+    isFirstDownload: store.downloads.find((entry) => findGame(store.catalog, entry.slug))?.slug === slug,
     user: store.user,
   });
   const Glyph = Icon[state.icon];

@@ -32,6 +32,8 @@ export const field = {
   sort: 'h-11 rounded-xl border border-line bg-surface px-3 text-sm font-semibold',
 } as const;
 
+const popoverLook = 'border border-white/10 bg-[#10131b] shadow-2xl shadow-black/60';
+
 export const surface = {
   bar: 'bg-[#0b0d13]',
   sidePanel: 'border-l border-white/6 bg-[#0b0d13]/95',
@@ -39,7 +41,9 @@ export const surface = {
   pictureFrame: 'rounded-xl border border-line bg-card',
   picturePanel: 'rounded-2xl border border-line',
   emptyState: 'rounded-2xl border border-dashed border-line',
-  popover: 'rounded-xl border border-white/10 bg-[#10131b] shadow-2xl shadow-black/60',
+  popover: `rounded-xl ${popoverLook}`,
+  /** A friend's menu: a popover with smaller corners. */
+  smallPopover: `rounded-lg ${popoverLook}`,
   dialog: 'rounded-2xl border border-white/10 bg-[#10131b] shadow-2xl',
   overlay: 'bg-black/80',
   toast: 'rounded-xl border border-white/10 bg-[#151923] shadow-2xl shadow-black/50',

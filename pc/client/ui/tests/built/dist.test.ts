@@ -1,7 +1,7 @@
 // The build output is what the client embeds: the document, its two modules, its style sheet
 // and the pictures, nothing else.
 import { readdirSync, readFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { basename, join } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import { expectedPictures } from '../support/pictures';
 import { distDir } from './harness';
@@ -20,7 +20,7 @@ describe('the built page', () => {
     expect(assets.filter((file) => !hashed('index', 'js').test(file) && !hashed('opener', 'js').test(file) && !/\.css$/.test(file))).toEqual(
       [],
     );
-    expect(assets.filter((file) => hashed('opener', 'js').test(file)).length).toBeLessThanOrEqual(1);
+    expect(assets.filter((file) => hashed('opener', 'js').test(file))).toHaveLength(1);
     expect(files.filter((file) => !file.startsWith('assets/'))).toEqual(
       ['index.html', ...expectedPictures.map((picture) => `placeholders/${picture.path}`)].sort(),
     );
@@ -38,5 +38,14 @@ describe('the built page', () => {
     expect(html).toContain(`<link rel="stylesheet" crossorigin href="/${style}">`);
     expect(html).toMatch(/<body style="background: #07090f">\s*<div id="root"><\/div>\s*<\/body>/);
     expect(html.match(/<script|<link/g)).toHaveLength(2);
+  });
+
+  it('has an opener module that sends the open command through the main module, which names it', () => {
+    const script = assets.find((file) => hashed('index', 'js').test(file))!;
+    const opener = assets.find((file) => hashed('opener', 'js').test(file))!;
+    const openerText = readFileSync(join(distDir, opener), 'utf8');
+    expect(openerText).toContain(`from"./${basename(script)}"`);
+    expect(openerText).toContain('plugin:opener|open_url');
+    expect(readFileSync(join(distDir, script), 'utf8')).toContain(`./${basename(opener)}`);
   });
 });

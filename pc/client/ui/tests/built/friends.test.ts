@@ -6,7 +6,6 @@ import { builtPage } from './harness';
 
 const built = builtPage();
 
-
 const minutesAgo = (minutes: number) => new Date(Date.now() - minutes * 60_000).toISOString();
 
 const overview = {
@@ -72,6 +71,20 @@ describe('the friends panel and the bell in the page', () => {
     await list.getByText('Kanto Rasoa veut être ton ami').click();
     await expect.poll(() => bell.textContent()).toBe('99+');
     expect(await page.getByRole('dialog').count()).toBe(0);
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+
+  it("opens a friend's menu with 8 px corners", async () => {
+    const { context, page, errors } = await built.open(answers);
+    await page.evaluate(() => localStorage.setItem('zumi-friends-open', '1'));
+    await page.reload();
+    const panel = page.getByRole('complementary', { name: 'Amis' });
+    await panel.getByText('Lina Rakoto').hover();
+    await panel.getByRole('button', { name: "Plus d'actions : Lina Rakoto" }).click();
+    const menu = panel.getByRole('menu');
+    expect(await menu.evaluate((element) => getComputedStyle(element).borderRadius)).toBe('8px');
+    expect(await menu.evaluate((element) => element.getBoundingClientRect().width)).toBe(224);
     expect(errors).toEqual([]);
     await context.close();
   });

@@ -49,7 +49,7 @@ export function FriendMenu({ name, username, onRemove, onBlock }: FriendMenuProp
         <Icon.more className="size-4" />
       </button>
       {open && (
-        <div role="menu" className={`pop-in absolute top-full right-0 z-30 mt-1 w-56 p-1 ${surface.popover} rounded-lg`}>
+        <div role="menu" className={`pop-in absolute top-full right-0 z-30 mt-1 w-56 p-1 ${surface.smallPopover}`}>
           {step === 'first' ? (
             <>
               <button

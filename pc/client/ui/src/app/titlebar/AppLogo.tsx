@@ -1,5 +1,6 @@
 // The logo: the mark (a gamepad over the three stripes of the flag) and the name, whose words
-// after the first are in the accent colour.
+// after the first are in the accent colour. Below the window's default width, 1440 px, the mark
+// stands alone.
 const accent = 'var(--color-accent)';
 
 function LogoMark() {
@@ -29,7 +30,7 @@ export function AppLogo({ name }: { name: string }) {
   return (
     <span className="flex items-center gap-2.5">
       <LogoMark />
-      <span className="font-display text-lg font-extrabold tracking-tight whitespace-pre">
+      <span className="hidden font-display text-lg font-extrabold tracking-tight whitespace-pre min-[90rem]:inline">
         {first}
         {rest && <span className="text-accent">{rest}</span>}
       </span>

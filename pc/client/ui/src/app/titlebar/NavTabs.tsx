@@ -9,7 +9,7 @@ export function NavTabs() {
   const { route, go } = useStore();
   const marked = activeTab(route);
   return (
-    <nav className="flex h-full items-stretch">
+    <nav className="flex h-full shrink-0 items-stretch">
       {tabViews.map((view) => {
         const active = view === marked;
         return (
@@ -18,7 +18,7 @@ export function NavTabs() {
             type="button"
             aria-current={active ? 'page' : undefined}
             onClick={() => go({ view })}
-            className={`relative px-3.5 text-[15px] font-semibold transition-colors ${
+            className={`relative px-2 text-[15px] font-semibold whitespace-nowrap transition-colors xl:px-3.5 ${
               active ? 'text-white' : 'text-white/55 hover:text-white'
             }`}
           >

@@ -17,7 +17,7 @@ export function WindowButtons() {
   const { t } = useTranslation();
   const maximized = useMaximized();
   return (
-    <div className="flex h-full border-l border-white/6">
+    <div className="flex h-full shrink-0 border-l border-white/6">
       <button type="button" aria-label={t('app.minimize')} className={windowButton} onClick={send(minimizeWindow)}>
         <Icon.minimize className="size-4" />
       </button>
