@@ -58,8 +58,7 @@ export function HeroCarousel() {
       {/* The slide left stays above the new one while it fades out. */}
       <SlidePicture key={game.slug} game={game} shown />
       {leaving && <SlidePicture key={leaving.slug} game={leaving} shown={false} />}
-      <div className="absolute inset-0 bg-linear-to-r from-background/95 via-background/55 to-transparent" />
-      <div className="absolute inset-0 bg-linear-to-t from-background via-background/20 to-transparent" />
+      <div className="hero-shade absolute inset-0" />
       <div className="absolute inset-x-10 bottom-10 flex items-end justify-between gap-10">
         <SlideText key={game.slug} game={game} />
         <div className="hidden shrink-0 gap-3 lg:flex">
