@@ -25,43 +25,68 @@ function trigrams(word: string): Set<string> {
   return pieces;
 }
 
-/** Shared trigrams over all trigrams of the two words, from 0 to 1. */
-export function trigramSimilarity(a: string, b: string): number {
-  const first = trigrams(a);
-  const second = trigrams(b);
+function sharedTrigramShare(first: ReadonlySet<string>, second: ReadonlySet<string>): number {
   let common = 0;
   for (const piece of first) if (second.has(piece)) common += 1;
   return common / (first.size + second.size - common);
 }
 
+/** Shared trigrams over all trigrams of the two words, from 0 to 1. */
+export function trigramSimilarity(a: string, b: string): number {
+  return sharedTrigramShare(trigrams(a), trigrams(b));
+}
+
 const minTrigramQueryLength = 3;
 const minWordSimilarity = 0.4;
 
-function searchableWords(game: SearchableGame): string[] {
-  const text = [game.title, game.studio, game.genres.join(' '), game.tags.join(' ')].join(' ');
-  return normalizeSearch(text).split(' ').filter((word) => word !== '');
+/** What a game is matched on, normalized once per game object rather than once per keystroke. */
+interface GameIndex {
+  title: string;
+  words: string[];
+  wordTrigrams: Set<string>[];
 }
 
-function closestWordSimilarity(queryWord: string, words: readonly string[]): number {
-  return Math.max(0, ...words.map((word) => trigramSimilarity(queryWord, word)));
+const indexes = new WeakMap<SearchableGame, GameIndex>();
+
+function gameIndex(game: SearchableGame): GameIndex {
+  let index = indexes.get(game);
+  if (!index) {
+    const text = [game.title, game.studio, game.genres.join(' '), game.tags.join(' ')].join(' ');
+    const words = normalizeSearch(text).split(' ').filter((word) => word !== '');
+    index = { title: normalizeSearch(game.title), words, wordTrigrams: words.map(trigrams) };
+    indexes.set(game, index);
+  }
+  return index;
 }
 
-/** 1, 0.9, 0.7, 0.2 to 0.5, or 0 (no match), for a normalized, non-empty query. */
-export function searchScore(game: SearchableGame, query: string): number {
-  const title = normalizeSearch(game.title);
-  if (title.startsWith(query)) return 1;
-  if (` ${title}`.includes(` ${query}`)) return 0.9;
-  const words = searchableWords(game);
-  const queryWords = query.split(' ');
-  if (queryWords.every((queryWord) => words.some((word) => word.startsWith(queryWord)))) return 0.7;
-  if (query.length < minTrigramQueryLength) return 0;
+interface PreparedQuery {
+  text: string;
+  words: string[];
+  wordTrigrams: Set<string>[];
+}
+
+const prepareQuery = (text: string): PreparedQuery => {
+  const words = text.split(' ');
+  return { text, words, wordTrigrams: words.map(trigrams) };
+};
+
+function scoreOf(game: GameIndex, query: PreparedQuery): number {
+  if (game.title.startsWith(query.text)) return 1;
+  if (` ${game.title}`.includes(` ${query.text}`)) return 0.9;
+  if (query.words.every((queryWord) => game.words.some((word) => word.startsWith(queryWord)))) return 0.7;
+  if (query.text.length < minTrigramQueryLength) return 0;
   let weakest = 1;
-  for (const queryWord of queryWords) {
-    const closest = closestWordSimilarity(queryWord, words);
+  for (const pieces of query.wordTrigrams) {
+    const closest = Math.max(0, ...game.wordTrigrams.map((word) => sharedTrigramShare(pieces, word)));
     if (closest < minWordSimilarity) return 0;
     weakest = Math.min(weakest, closest);
   }
   return 0.5 * weakest;
+}
+
+/** 1, 0.9, 0.7, 0.2 to 0.5, or 0 (no match), for a normalized, non-empty query. */
+export function searchScore(game: SearchableGame, query: string): number {
+  return scoreOf(gameIndex(game), prepareQuery(query));
 }
 
 /**
@@ -72,8 +97,9 @@ export function searchScore(game: SearchableGame, query: string): number {
 export function searchGames<Game extends SearchableGame>(games: readonly Game[], query: string): Game[] {
   const normalized = normalizeSearch(query);
   if (normalized === '') return [...games];
+  const prepared = prepareQuery(normalized);
   return games
-    .map((game) => ({ game, score: searchScore(game, normalized) }))
+    .map((game) => ({ game, score: scoreOf(gameIndex(game), prepared) }))
     .filter((scored) => scored.score > 0)
     .sort((a, b) => b.score - a.score || b.game.popularity - a.game.popularity)
     .map((scored) => scored.game);

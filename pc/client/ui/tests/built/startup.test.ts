@@ -91,8 +91,8 @@ describe('page start-up', () => {
   });
 
   it.each([
-    ['no-preference', { 'pop-in': 'pop-in', 'toast-in': 'toast-in', 'hero-progress': 'hero-progress' }],
-    ['reduce', { 'pop-in': 'none', 'toast-in': 'none', 'hero-progress': 'hero-progress' }],
+    ['no-preference', { 'pop-in': 'pop-in', 'toast-in': 'toast-in' }],
+    ['reduce', { 'pop-in': 'none', 'toast-in': 'none' }],
   ] as const)('animates with the %s motion preference as the look asks', async (reducedMotion, expected) => {
     const { context, page } = await built.open(null, { reducedMotion });
     await page.locator('#root header').waitFor();
@@ -109,4 +109,18 @@ describe('page start-up', () => {
     expect(names).toEqual(expected);
     await context.close();
   });
+
+  it.each(['no-preference', 'reduce'] as const)(
+    'grows the current slide line with the %s motion preference, stepped without a style animation',
+    async (reducedMotion) => {
+      const { context, page } = await built.open(null, { reducedMotion });
+      const line = page.getByTestId('slide-progress');
+      await line.waitFor();
+      const drawn = () => line.evaluate((element) => element.getBoundingClientRect().width);
+      const first = await drawn();
+      await expect.poll(drawn, { timeout: 10_000 }).toBeGreaterThan(first);
+      expect(await line.evaluate((element) => element.getAnimations().length)).toBe(0);
+      await context.close();
+    },
+  );
 });

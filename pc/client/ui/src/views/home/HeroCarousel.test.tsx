@@ -8,11 +8,15 @@ import { HeroCarousel, slideDurationMs } from './HeroCarousel';
 let running: TestStore;
 beforeEach(() => {
   vi.useFakeTimers();
+  // A line 160 px wide grows by a step of 50 ms.
+  vi.spyOn(HTMLElement.prototype, 'clientWidth', 'get').mockReturnValue(160);
 });
 afterEach(() => {
   cleanup();
   running?.stop();
   vi.useRealTimers();
+  vi.restoreAllMocks();
+  Reflect.deleteProperty(document, 'visibilityState');
 });
 
 // Without featured ranks the first five games are featured: Zebu Run, Baobab, Vanilla Farm, Lemur Jump.
@@ -22,7 +26,13 @@ const mount = () => {
 const slideTitle = () => screen.getByRole('heading', { level: 2 }).textContent;
 const wait = (ms: number) => act(() => vi.advanceTimersByTime(ms));
 const thumb = (title: string) => screen.getByRole('button', { name: title });
-const line = (title: string) => thumb(title).querySelector('span > span');
+const line = (title: string) => thumb(title).querySelector<HTMLElement>('span > span');
+/** How much of the current slide's line is drawn, from 0 to 1. */
+const grown = (title: string) => Number(/scaleX\(([\d.]+)\)/.exec(line(title)!.style.transform)?.[1] ?? 0);
+const setPageHidden = (hidden: boolean) => {
+  Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
+  act(() => void document.dispatchEvent(new Event('visibilitychange')));
+};
 
 describe('the home carousel', () => {
   it('moves on every 8 s, from the last slide back to the first', () => {
@@ -38,18 +48,49 @@ describe('the home carousel', () => {
     }
   });
 
-  it('waits while the pointer is over it and gives a full 8 s after it leaves', () => {
+  it('grows the line linearly over 8 s and starts it empty on each slide', () => {
+    mount();
+    expect(grown('Zebu Run')).toBe(0);
+    wait(2000);
+    expect(grown('Zebu Run')).toBe(0.25);
+    wait(4000);
+    expect(grown('Zebu Run')).toBe(0.75);
+    wait(slideDurationMs - 6000);
+    expect(slideTitle()).toBe('Baobab');
+    expect(grown('Baobab')).toBe(0);
+    wait(4000);
+    expect(grown('Baobab')).toBe(0.5);
+  });
+
+  it('waits while the pointer is over it and gives a full 8 s after it leaves, the line resuming where it stopped', () => {
     mount();
     wait(3000);
     const area = screen.getByRole('heading', { level: 2 }).closest('section')!;
     fireEvent.mouseEnter(area);
-    expect(line('Zebu Run')).toHaveProperty('style.animationPlayState', 'paused');
     wait(5000 + slideDurationMs);
     expect(slideTitle()).toBe('Zebu Run');
+    expect(grown('Zebu Run')).toBe(0.375);
     fireEvent.mouseLeave(area);
-    expect(line('Zebu Run')).toHaveProperty('style.animationPlayState', 'running');
+    wait(5000);
+    expect(grown('Zebu Run')).toBe(1);
+    wait(slideDurationMs - 5000 - 1);
+    expect(slideTitle()).toBe('Zebu Run');
+    wait(1);
+    expect(slideTitle()).toBe('Baobab');
+  });
+
+  it('runs no timer while the page is hidden, and waits a full 8 s once shown again', () => {
+    mount();
+    wait(3000);
+    setPageHidden(true);
+    expect(vi.getTimerCount()).toBe(0);
+    wait(60_000);
+    expect(slideTitle()).toBe('Zebu Run');
+    expect(grown('Zebu Run')).toBe(0.375);
+    setPageHidden(false);
     wait(slideDurationMs - 1);
     expect(slideTitle()).toBe('Zebu Run');
+    expect(grown('Zebu Run')).toBe(1);
     wait(1);
     expect(slideTitle()).toBe('Baobab');
   });
@@ -61,7 +102,7 @@ describe('the home carousel', () => {
     expect(slideTitle()).toBe('Vanilla Farm');
     expect(line('Zebu Run')?.className).toContain('bg-white/60');
     expect(line('Baobab')?.className).toContain('bg-white/60');
-    expect(line('Vanilla Farm')?.className).toContain('hero-progress');
+    expect(line('Vanilla Farm')?.dataset.testid).toBe('slide-progress');
     expect(line('Lemur Jump')).toBeNull();
     wait(slideDurationMs - 1);
     expect(slideTitle()).toBe('Vanilla Farm');

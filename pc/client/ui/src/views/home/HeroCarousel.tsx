@@ -1,18 +1,21 @@
 // The home view's slide show of the featured games: cross-fading pictures, the slide's text and
 // buttons, and thumbnails with progress lines. Moves on 8 s after each change of slide; the
-// pointer over it pauses it, and leaving starts a full wait again.
+// pointer over it pauses it, and leaving starts a full wait again. While the page is hidden it
+// waits as if paused, so that a hidden window runs no timer of it.
 import { useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { featuredGames, indexWithin, nextSlideIndex, slideLine } from '../../catalog/carousel';
 import type { CatalogGame } from '../../catalog/catalogGame';
 import { slidePicture, slideThumbPicture } from '../../catalog/gamePictures';
 import { formatRating } from '../../lib/format';
+import { usePageVisible } from '../../lib/usePageVisible';
 import { useStore } from '../../store/StoreProvider';
 import { GameActionButton } from '../../ui/GameActionButton';
 import { Icon } from '../../ui/icons';
 import { MadeInMgBadge } from '../../ui/MadeInMgBadge';
 import { button, buttonRadius } from '../../ui/patterns';
 import { WishButton } from '../../ui/WishButton';
+import { SlideLine } from './SlideLine';
 
 export const slideDurationMs = 8000;
 
@@ -27,6 +30,8 @@ export function HeroCarousel() {
   const slides = featuredGames(catalog.games, catalog.featuredSlugs);
   const [{ current: wanted, previous }, setSlides] = useState<Slides>({ current: 0, previous: -1 });
   const [paused, setPaused] = useState(false);
+  const visible = usePageVisible();
+  const running = !paused && visible;
   // After the featured list shrank below the index, the first slide shows.
   const current = indexWithin(wanted, slides.length);
   const count = slides.length;
@@ -34,10 +39,10 @@ export function HeroCarousel() {
   const show = (index: number) => setSlides((shown) => (shown.current === index ? shown : { current: index, previous: shown.current }));
 
   useEffect(() => {
-    if (paused || count === 0) return;
+    if (!running || count === 0) return;
     const timer = setTimeout(() => show(nextSlideIndex(current, count)), slideDurationMs);
     return () => clearTimeout(timer);
-  }, [current, count, paused]);
+  }, [current, count, running]);
 
   const game = slides[current];
   if (!game) return null;
@@ -53,8 +58,7 @@ export function HeroCarousel() {
       {/* The slide left stays above the new one while it fades out. */}
       <SlidePicture key={game.slug} game={game} shown />
       {leaving && <SlidePicture key={leaving.slug} game={leaving} shown={false} />}
-      <div className="absolute inset-0 bg-linear-to-r from-background/95 via-background/55 to-transparent" />
-      <div className="absolute inset-0 bg-linear-to-t from-background via-background/20 to-transparent" />
+      <div className="hero-shade absolute inset-0" />
       <div className="absolute inset-x-10 bottom-10 flex items-end justify-between gap-10">
         <SlideText key={game.slug} game={game} />
         <div className="hidden shrink-0 gap-3 lg:flex">
@@ -63,7 +67,7 @@ export function HeroCarousel() {
               key={slide.slug}
               game={slide}
               line={slideLine(index, current)}
-              paused={paused}
+              running={running}
               onChoose={() => show(index)}
             />
           ))}
@@ -127,12 +131,12 @@ function SlideText({ game }: { game: CatalogGame }) {
 interface SlideThumbProps {
   game: CatalogGame;
   line: ReturnType<typeof slideLine>;
-  /** The current line stops where it is while the carousel is paused. */
-  paused: boolean;
+  /** The current line stops where it is while the carousel is paused or hidden. */
+  running: boolean;
   onChoose: () => void;
 }
 
-function SlideThumb({ game, line, paused, onChoose }: SlideThumbProps) {
+function SlideThumb({ game, line, running, onChoose }: SlideThumbProps) {
   const isCurrent = line === 'current';
   return (
     <button type="button" aria-label={game.title} onClick={onChoose} className="group w-28 text-left 2xl:w-40">
@@ -146,14 +150,8 @@ function SlideThumb({ game, line, paused, onChoose }: SlideThumbProps) {
       />
       <span className="mt-2 block h-[3px] overflow-hidden rounded-full bg-white/15">
         {line === 'done' && <span className="block h-full w-full rounded-full bg-white/60" />}
-        {isCurrent && (
-          // Drawn anew on each change of slide, so the line starts from empty.
-          <span
-            data-testid="slide-progress"
-            className="hero-progress block h-full rounded-full bg-accent"
-            style={{ animationPlayState: paused ? 'paused' : 'running' }}
-          />
-        )}
+        {/* Drawn anew on each change of slide, so the line starts from empty. */}
+        {isCurrent && <SlideLine durationMs={slideDurationMs} running={running} />}
       </span>
       <span className={`mt-1.5 block truncate text-xs ${isCurrent ? 'text-white' : 'text-white/50'}`}>{game.title}</span>
     </button>
