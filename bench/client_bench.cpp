@@ -63,7 +63,7 @@ constexpr double kKeystrokeGoalMs = 100;
 constexpr int kLargeCatalogue = 3000;
 constexpr auto kSettle = 3s;           // after a start or a change of view, before measuring
 constexpr auto kDownloadSettle = 3s;
-constexpr const char* kArchiveRate = "20000";  // bytes per second: a download of a few seconds
+constexpr const char* kArchiveRate = "250";  // bytes per second: the demo archives (7 KB) take half a minute
 constexpr const char* kSearchText = "lemur";
 constexpr int kScrollLimitSeconds = 60;
 
@@ -293,9 +293,9 @@ Tour tour(const std::string& client, const std::string& store, bench::Desktop& d
     std::this_thread::sleep_for(kSettle);
     out.home_cpu = idle_cpu(session.client(), options);
     out.home_pss = bench::tree_pss_mib(session.client());
-    for (const auto& value : session.run(scripts::kSlideChangeFrames, {12})) out.slide_frames.push_back(value);
     for (const auto& value : session.run(scripts::kScrollToEnd, {kScrollLimitSeconds})["intervals"])
         out.home_scroll_frames.push_back(value);
+    for (const auto& value : session.run(scripts::kSlideChangeFrames, {12})) out.slide_frames.push_back(value);
 
     for (const View& view : kOtherViews) {
         if (view.label) {
@@ -329,9 +329,14 @@ Tour tour(const std::string& client, const std::string& store, bench::Desktop& d
     return out;
 }
 
-Split download_pss(const std::string& client, const std::string& store) {
+// Nothing when the page could not start the download (its error goes to standard error).
+std::optional<Split> download_pss(const std::string& client, const std::string& store) {
     Session session(client, store);
-    session.run(scripts::kStartDownload);
+    const auto started = session.driven.run((std::string(scripts::kHelpers) + scripts::kStartDownload).c_str());
+    if (started != true) {
+        std::fprintf(stderr, "no download: %s\n", started.dump().c_str());
+        return std::nullopt;
+    }
     std::this_thread::sleep_for(kDownloadSettle);
     return bench::tree_pss_mib(session.client());
 }
@@ -401,7 +406,7 @@ int main(int argc, char** argv) {
     Floor floor;
     const auto client_starts = start_up(screen, client, demo_store.url(), options, floor);
     const Tour seen = tour(client, demo_store.url(), desktop, options);
-    const Split downloading = download_pss(client, demo_store.url());
+    const auto downloading = download_pss(client, demo_store.url());
     Growth grown;
     {
         const FakeStore large_store(large_seed);
@@ -426,7 +431,11 @@ int main(int argc, char** argv) {
     figure("floor: blank WebKitGTK window", floor.pss.text("%.0f") + " MiB");
     memory_figure("idle on the home view", seen.home_pss, floor.pss, kIdleMemoryGoalRatio, "memory home");
     memory_figure("every view visited, back home", seen.back_home_pss, floor.pss, kBusyMemoryGoalRatio, "memory views");
-    memory_figure("during a download", downloading, floor.pss, kBusyMemoryGoalRatio, "memory download");
+    if (downloading)
+        memory_figure("during a download", *downloading, floor.pss, kBusyMemoryGoalRatio, "memory download");
+    else
+        figure("during a download", "not measured: the download did not start", "<= " + number("%gx", kBusyMemoryGoalRatio),
+               false, "memory download");
 
     std::printf("frame intervals\n");
     figure("slide change on the home view", frames_text(seen.slide_frames));
