@@ -293,8 +293,8 @@ Tour tour(const std::string& client, const std::string& store, bench::Desktop& d
     std::this_thread::sleep_for(kSettle);
     out.home_cpu = idle_cpu(session.client(), options);
     out.home_pss = bench::tree_pss_mib(session.client());
-    for (const auto& value : session.run(scripts::kScrollToEnd, {kScrollLimitSeconds})["intervals"])
-        out.home_scroll_frames.push_back(value);
+    const auto scrolled = session.run(scripts::kScrollToEnd, {kScrollLimitSeconds});
+    for (const auto& value : scrolled["intervals"]) out.home_scroll_frames.push_back(value);
     for (const auto& value : session.run(scripts::kSlideChangeFrames, {12})) out.slide_frames.push_back(value);
 
     for (const View& view : kOtherViews) {
