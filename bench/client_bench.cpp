@@ -1,126 +1,127 @@
-// What the client costs on this machine, each figure beside its goal:
-// - start-up: from the process's start to the first painted frame of the home view, beside a
-//   blank WebKitGTK window's first frame (bench/blank_webview, the floor), medians of a few runs;
-// - memory: the total PSS of the client and its web processes, idle on the home view and during
-//   a download (the demo account signs in and installs a game it owns, through WebKitWebDriver,
-//   against a slow archive host);
+// What the client costs on this machine, each figure beside its goal and beside the floor: a
+// blank WebKitGTK window (bench/blank_webview) measured in the same run.
+// - start-up: from the process's start to the first painted frame of the home view, seen on the
+//   screen (the display's root window read every few milliseconds), medians of a few runs;
+// - idle processor time, averaged over a window of seconds, per view, minimised and hidden to
+//   the tray; the client, its web processes and its network process are summed;
+// - memory: total PSS with its split per process kind, idle on the home view, after visiting
+//   every view once and coming back, and during a download;
+// - frame intervals of a slide change on the home view and of a scroll;
+// - growth: a catalogue of 3,000 games served by the fake store: whether the catalogue view
+//   shows them, a keystroke in the title bar's search box to the next frame, and the memory once
+//   the catalogue is scrolled to its end beside the same figure with the demonstration games;
 // - page size: the embedded assets compressed and decoded, and the main script's size.
-// A frame counts as painted when the screen shows it: the display's root window is read every
-// few milliseconds. The client runs against the local fake store, each start in a fresh home.
+// The client runs against the local fake store, each start in a fresh home, and is driven
+// through WebKitWebDriver; openbox manages the windows and the end-to-end tests' stand-in
+// desktop hosts the tray. The last line, `goals:`, says which goal holds.
 //
-//   xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- build/bench/client_bench [runs (default 5)]
+//   xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session --
+//       build/bench/client_bench [--quick] [--runs N] [--idle SECONDS]   (one command line)
+// --quick: one start-up run and 5-second idle windows, for quick iterations.
 
-// cpp-httplib before Xlib, whose macros (Success, None) would rename its names.
-#include <httplib.h>
-#include <nlohmann/json.hpp>
+#include "costs/driven_client.hpp"  // first: cpp-httplib before Xlib
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <optional>
 #include <regex>
-#include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "costs/desktop.hpp"
+#include "costs/large_seed.hpp"
+#include "costs/page_scripts.hpp"
+#include "costs/processes.hpp"
+#include "costs/screen.hpp"
 #include "client/ui/page_assets.hpp"
+#include "testkit/store/fake_store.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+namespace bench = zumi::bench;
+namespace scripts = zumi::bench::scripts;
+using bench::Split;
 using namespace std::chrono_literals;
 
-constexpr double kStartGoalSeconds = 0.8;
-constexpr double kMemoryGoalMiB = 250;
-constexpr auto kFrameTimeout = 30s;
-constexpr auto kIdleSettle = 5s;
+constexpr double kStartGoalRatio = 1.3;
+constexpr double kHomeCpuGoal = 10;      // % of one core
+constexpr double kViewCpuGoal = 2;       // % of one core
+constexpr double kRestingCpuGoal = 1;    // % of one core, minimised or hidden to the tray
+constexpr double kIdleMemoryGoalRatio = 1.3;
+constexpr double kBusyMemoryGoalRatio = 1.4;
+constexpr double kGrowthMemoryGoalRatio = 1.2;
+constexpr double kKeystrokeGoalMs = 100;
+constexpr int kLargeCatalogue = 3000;
+constexpr auto kSettle = 3s;           // after a start or a change of view, before measuring
 constexpr auto kDownloadSettle = 3s;
-constexpr const char* kArchiveRate = "20000";  // bytes per second: a download of a few seconds
-constexpr int kRowStep = 60;                // rows of the screen between two rows read
-constexpr int kSampleStep = 2;              // pixels between two samples of a row
-constexpr std::size_t kPaintedColours = 64;  // the home view: pictures, texts, gradients
-constexpr double kWhiteShare = 0.2;          // the blank page: a white window
+constexpr const char* kArchiveRate = "250";  // bytes per second: the demo archives (7 KB) take half a minute
+constexpr const char* kSearchText = "lemur";
+constexpr int kScrollLimitSeconds = 60;
+
+struct Options {
+    int runs = 3;
+    int idle_seconds = 30;
+};
+
+Options parse_options(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string flag = argv[i];
+        if (flag == "--quick") {
+            options.runs = 1;
+            options.idle_seconds = 5;
+        } else if (flag == "--runs" && i + 1 < argc) {
+            options.runs = std::max(1, std::atoi(argv[++i]));
+        } else if (flag == "--idle" && i + 1 < argc) {
+            options.idle_seconds = std::max(1, std::atoi(argv[++i]));
+        } else {
+            std::fprintf(stderr, "usage: client_bench [--quick] [--runs N] [--idle SECONDS]\n");
+            std::exit(2);
+        }
+    }
+    return options;
+}
 
 fs::path build_dir() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path(); }
 
-// A started program: its id and the moment just before it was started.
-struct Started {
-    pid_t pid;
-    Clock::time_point at;
-};
-
-// Starts `argv` with `env` added to this program's environment; its stdout goes to `out_fd`
-// when given, else to /dev/null.
-Started start(const std::vector<std::string>& argv, const std::vector<std::string>& env, int out_fd = -1) {
-    const auto at = Clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        for (const auto& pair : env) putenv(const_cast<char*>(pair.c_str()));
-        const int out = out_fd >= 0 ? out_fd : open("/dev/null", O_WRONLY);
-        dup2(out, STDOUT_FILENO);
-        const int null_err = open("/dev/null", O_WRONLY);
-        dup2(null_err, STDERR_FILENO);
-        std::vector<char*> args;
-        for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    if (pid < 0) {
-        std::perror("fork");
-        std::exit(1);
-    }
-    return {pid, at};
+std::string load_average() {
+    std::ifstream in("/proc/loadavg");
+    std::string one, five, fifteen;
+    in >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
 }
 
-void stop(pid_t pid) {
-    kill(pid, SIGTERM);
-    for (int i = 0; i < 100; ++i) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid) return;
-        std::this_thread::sleep_for(50ms);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+[[noreturn]] void fail(const std::string& what) {
+    std::fprintf(stderr, "%s\n", what.c_str());
+    std::exit(1);
 }
 
-// The local fake store on a free port; stopped when this object ends.
+// The local fake store on a free port, serving `seed`; stopped when this object ends.
 class FakeStore {
   public:
-    FakeStore() {
+    explicit FakeStore(const fs::path& seed) {
         int fds[2];
-        if (pipe(fds) != 0) std::exit(1);
-        pid_ = start({(build_dir() / "pc/testkit/store/fake-store").string(), "--port", "0", "--archive-rate", kArchiveRate},
-                     {}, fds[1])
+        if (pipe2(fds, O_CLOEXEC) != 0) fail("pipe");
+        pid_ = bench::start({(build_dir() / "pc/testkit/store/fake-store").string(), "--port", "0", "--archive-rate",
+                             kArchiveRate, "--seed", seed.string()},
+                            {.out_fd = fds[1]})
                    .pid;
         close(fds[1]);
-        std::string port;
-        char c;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') port.push_back(c);
+        const std::string port = bench::read_line(fds[0]);
         close(fds[0]);
-        if (port.empty()) {
-            std::fprintf(stderr, "the fake store did not start\n");
-            std::exit(1);
-        }
+        if (port.empty()) fail("the fake store did not start");
         url_ = "http://127.0.0.1:" + port;
     }
-    ~FakeStore() { stop(pid_); }
+    ~FakeStore() { bench::stop(pid_); }
     const std::string& url() const { return url_; }
 
   private:
@@ -128,63 +129,7 @@ class FakeStore {
     std::string url_;
 };
 
-// Reads the screen of the display this program runs on.
-class ScreenReader {
-  public:
-    ScreenReader() : display_(XOpenDisplay(nullptr)) {
-        if (!display_) {
-            std::fprintf(stderr, "no display: run under xvfb-run (see the head of client_bench.cpp)\n");
-            std::exit(1);
-        }
-        root_ = DefaultRootWindow(display_);
-        XWindowAttributes attributes;
-        XGetWindowAttributes(display_, root_, &attributes);
-        width_ = attributes.width;
-        height_ = attributes.height;
-    }
-    ~ScreenReader() { XCloseDisplay(display_); }
-
-    // Pixels of a few rows across the screen, as 0xRRGGBB: reading whole screens this often
-    // would keep the display server from drawing the programs being measured.
-    std::vector<unsigned long> samples() const {
-        std::vector<unsigned long> out;
-        for (int y = kRowStep / 2; y < height_; y += kRowStep) {
-            XImage* row = XGetImage(display_, root_, 0, y, width_, 1, AllPlanes, ZPixmap);
-            if (!row) continue;
-            for (int x = 0; x < width_; x += kSampleStep) out.push_back(XGetPixel(row, x, 0) & 0xffffff);
-            XDestroyImage(row);
-        }
-        return out;
-    }
-
-  private:
-    Display* display_;
-    Window root_;
-    int width_ = 0;
-    int height_ = 0;
-};
-
-using FramePredicate = std::function<bool(const std::vector<unsigned long>&)>;
-
-bool home_view_painted(const std::vector<unsigned long>& pixels) {
-    return std::set<unsigned long>(pixels.begin(), pixels.end()).size() >= kPaintedColours;
-}
-
-bool blank_page_painted(const std::vector<unsigned long>& pixels) {
-    const auto white = std::count(pixels.begin(), pixels.end(), 0xffffffUL);
-    return static_cast<double>(white) >= kWhiteShare * static_cast<double>(pixels.size());
-}
-
-// Seconds from the program's start to the first screen `painted` accepts, or nothing.
-std::optional<double> first_frame(const ScreenReader& screen, const Started& started, const FramePredicate& painted) {
-    while (Clock::now() - started.at < kFrameTimeout) {
-        if (painted(screen.samples())) return std::chrono::duration<double>(Clock::now() - started.at).count();
-        std::this_thread::sleep_for(5ms);
-    }
-    return std::nullopt;
-}
-
-// A fresh home folder, removed when this object ends; its variables for a started program.
+// A fresh home folder, removed when this object ends.
 class Home {
   public:
     Home() {
@@ -192,164 +137,235 @@ class Home {
         path_ = mkdtemp(pattern);
     }
     ~Home() { fs::remove_all(path_); }
-    std::vector<std::string> env() const {
-        return {"HOME=" + path_.string(), "XDG_CONFIG_HOME=" + (path_ / ".config").string(),
-                "XDG_DATA_HOME=" + (path_ / ".local/share").string(),
-                "XDG_CACHE_HOME=" + (path_ / ".cache").string(), "NO_AT_BRIDGE=1"};
+    const fs::path& path() const { return path_; }
+    // The variables of a program started in this home against `store` (none when empty).
+    std::vector<std::string> env(const std::string& store = "") const {
+        std::vector<std::string> out{"HOME=" + path_.string(), "XDG_CONFIG_HOME=" + (path_ / ".config").string(),
+                                     "XDG_DATA_HOME=" + (path_ / ".local/share").string(),
+                                     "XDG_CACHE_HOME=" + (path_ / ".cache").string(), "NO_AT_BRIDGE=1"};
+        if (!store.empty()) out.push_back("QUORVENADLIX_API_URL=" + store);
+        return out;
     }
 
   private:
     fs::path path_;
 };
 
-// The ids of `root` and every process below it.
-std::vector<pid_t> process_tree(pid_t root) {
-    std::vector<std::pair<pid_t, pid_t>> parents;  // (pid, parent)
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        const auto name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        if (!std::getline(stat, line)) continue;
-        const auto close_paren = line.rfind(')');
-        if (close_paren == std::string::npos) continue;
-        std::istringstream rest(line.substr(close_paren + 2));
-        char state;
-        pid_t parent;
-        rest >> state >> parent;
-        parents.emplace_back(std::stoi(name), parent);
+// A driven client in a fresh home, stopped before its home is removed.
+struct Session {
+    Session(const std::string& client, const std::string& store) : driven(client, home.env(store)) {}
+    nlohmann::json run(const char* script, const nlohmann::json& args = nlohmann::json::array()) {
+        const auto value = driven.run((std::string(scripts::kHelpers) + script).c_str(), args);
+        if (value.is_object() && value.contains("error")) fail("the page could not: " + value["error"].dump());
+        return value;
     }
-    std::vector<pid_t> tree{root};
-    for (std::size_t i = 0; i < tree.size(); ++i)
-        for (const auto& [pid, parent] : parents)
-            if (parent == tree[i]) tree.push_back(pid);
-    return tree;
-}
+    pid_t client() const { return driven.client(); }
 
-// The total proportional set size of `root` and its descendants, in MiB.
-double tree_pss_mib(pid_t root) {
-    long kib = 0;
-    for (pid_t pid : process_tree(root)) {
-        std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
-        for (std::string line; std::getline(rollup, line);)
-            if (line.starts_with("Pss:")) kib += std::atol(line.c_str() + 4);
-    }
-    return static_cast<double>(kib) / 1024.0;
-}
-
-// Signs the demo account in through the page's dialog and asks for a game it owns, as a click on
-// its install button; resolves once the download has begun.
-constexpr const char* kStartDownload = R"js(
-const done = arguments[arguments.length - 1];
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-const until = async (probe) => {
-  for (let i = 0; i < 600; i++) { const found = probe(); if (found) return found; await sleep(50); }
-  throw new Error('nothing came: ' + probe);
-};
-const button = (test) => [...document.querySelectorAll('button')].find((b) => test(b.textContent.trim()));
-const type = (input, value) => {
-  Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, value);
-  input.dispatchEvent(new Event('input', { bubbles: true }));
-};
-(async () => {
-  (await until(() => button((text) => text === 'Se connecter'))).click();
-  const dialog = await until(() => document.querySelector('[role=dialog]'));
-  type(dialog.querySelector('input[name=email]'), 'ravo@zumi.test');
-  type(dialog.querySelector('input[name=password]'), 'Vanille-2026');
-  dialog.querySelector('button[type=submit]').click();
-  await until(() => document.querySelector('header [aria-haspopup=menu]'));
-  (await until(() => [...document.querySelectorAll('main button')].find((b) => b.textContent.includes('Baolina Cup')))).click();
-  (await until(() => button((text) => text.startsWith('Installer')))).click();
-  await until(() => document.querySelector('footer button'));
-})().then(() => done(true), (error) => done(String(error)));
-)js";
-
-// A free loopback port.
-int free_port() {
-    const int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    close(probe);
-    return ntohs(address.sin_port);
-}
-
-// The client under WebKitWebDriver, so that the page can be driven; stopped with the driver.
-class DrivenClient {
-  public:
-    DrivenClient(const std::string& client, const std::vector<std::string>& env) : port_(free_port()) {
-        driver_ = start({"/usr/bin/WebKitWebDriver", "--host=127.0.0.1", "--port=" + std::to_string(port_)}, env).pid;
-        http_.set_read_timeout(60, 0);
-        for (int i = 0; i < 200 && !http_.Get("/status"); ++i) std::this_thread::sleep_for(50ms);
-        const nlohmann::json capabilities = {
-            {"capabilities",
-             {{"alwaysMatch",
-               {{"browserName", "Zumi Store"},
-                {"webkitgtk:browserOptions", {{"binary", client}, {"args", {"--automation"}}}}}}}}};
-        const auto answer = http_.Post("/session", capabilities.dump(), "application/json");
-        if (!answer || answer->status != 200) fail("no WebDriver session");
-        session_ = "/session/" + nlohmann::json::parse(answer->body)["value"]["sessionId"].get<std::string>();
-        http_.Post(session_ + "/timeouts", R"({"script": 60000})", "application/json");
-    }
-    ~DrivenClient() {
-        http_.Delete(session_);
-        stop(driver_);
-    }
-
-    // Runs `script` asynchronously on the page and gives its answer.
-    nlohmann::json run(const char* script) {
-        const nlohmann::json body = {{"script", script}, {"args", nlohmann::json::array()}};
-        const auto answer = http_.Post(session_ + "/execute/async", body.dump(), "application/json");
-        if (!answer) fail("the page did not answer");
-        return nlohmann::json::parse(answer->body)["value"];
-    }
-
-    // The client: the driver's child.
-    pid_t client() const { return process_tree(driver_).at(1); }
-
-  private:
-    [[noreturn]] static void fail(const char* what) {
-        std::fprintf(stderr, "%s\n", what);
-        std::exit(1);
-    }
-
-    int port_;
-    pid_t driver_ = -1;
-    httplib::Client http_{"127.0.0.1", port_};
-    std::string session_;
+    Home home;
+    bench::DrivenClient driven;
 };
 
-// The total PSS of the client and its web processes while a download runs.
-double download_pss_mib(const std::string& client, const FakeStore& store) {
-    const Home home;
-    auto env = home.env();
-    env.push_back("QUORVENADLIX_API_URL=" + store.url());
-    DrivenClient driven(client, env);
-    const auto started = driven.run(kStartDownload);
-    if (started != true) {
-        std::fprintf(stderr, "no download: %s\n", started.dump().c_str());
-        std::exit(1);
-    }
-    std::this_thread::sleep_for(kDownloadSettle);
-    return tree_pss_mib(driven.client());
+Split idle_cpu(pid_t root, const Options& options) {
+    const bench::CpuMeter meter(root);
+    std::this_thread::sleep_for(std::chrono::seconds(options.idle_seconds));
+    return meter.percent();
 }
 
 double median(std::vector<double> values) {
+    if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
 
-void print_figure(const char* what, double value, const char* unit, const std::string& goal) {
-    std::printf("  %-44s %10.2f %-4s %s\n", what, value, unit, goal.c_str());
+// "n frames, median a ms, 95th percentile b ms, longest c ms" of frame intervals.
+std::string frames_text(std::vector<double> intervals) {
+    if (intervals.empty()) return "no frame seen";
+    std::sort(intervals.begin(), intervals.end());
+    char text[128];
+    std::snprintf(text, sizeof text, "%zu frames, median %.1f ms, 95th percentile %.1f ms, longest %.1f ms",
+                  intervals.size(), intervals[intervals.size() / 2], intervals[intervals.size() * 95 / 100],
+                  intervals.back());
+    return text;
 }
 
-std::string goal_text(double value, double goal, const char* unit) {
+// Every goal's verdict, in the order printed.
+std::vector<std::pair<std::string, bool>> verdicts;
+
+// Prints one figure, and its goal when it has one.
+void figure(const std::string& what, const std::string& value, const std::string& goal = "",
+            std::optional<bool> met = std::nullopt, const std::string& key = "") {
+    std::printf("  %-40s %s", what.c_str(), value.c_str());
+    if (met) {
+        std::printf("   goal %s: %s", goal.c_str(), *met ? "met" : "MISSED");
+        verdicts.emplace_back(key.empty() ? what : key, *met);
+    }
+    std::printf("\n");
+}
+
+std::string number(const char* format, double value) {
     char text[64];
-    std::snprintf(text, sizeof text, "goal <= %g %s: %s", goal, unit, value <= goal ? "met" : "MISSED");
+    std::snprintf(text, sizeof text, format, value);
     return text;
+}
+
+void cpu_figure(const std::string& what, const Split& cpu, double goal, const std::string& key) {
+    figure(what, cpu.text("%.1f") + " %", "<= " + number("%g", goal) + " %", cpu.total() <= goal, key);
+}
+
+void memory_figure(const std::string& what, const Split& pss, const Split& floor, double goal_ratio,
+                   const std::string& key) {
+    const double ratio = pss.total() / floor.total();
+    figure(what, pss.text("%.0f") + " MiB, " + number("%.2fx", ratio) + " the floor",
+           "<= " + number("%gx", goal_ratio), ratio <= goal_ratio, key);
+}
+
+// The floor: first frames of a blank window, and its idle cost from the first run.
+struct Floor {
+    std::vector<double> starts;
+    Split cpu;
+    Split pss;
+};
+
+// First frames of the floor and of the client, alternately; the floor's first run also gives
+// its idle processor time and memory.
+std::vector<double> start_up(const bench::ScreenReader& screen, const std::string& client, const std::string& store,
+                             const Options& options, Floor& floor) {
+    std::vector<double> client_starts;
+    const auto floor_program = (build_dir() / "bench/blank_webview").string();
+    for (int run = 0; run < options.runs; ++run) {
+        {
+            const Home home;
+            const auto started = bench::start({floor_program}, {.env = home.env()});
+            if (const auto seconds = first_frame(screen, started, bench::blank_page_painted)) {
+                floor.starts.push_back(*seconds);
+                if (run == 0) {
+                    std::this_thread::sleep_for(kSettle);
+                    floor.cpu = idle_cpu(started.pid, options);
+                    floor.pss = bench::tree_pss_mib(started.pid);
+                }
+            }
+            bench::stop(started.pid);
+        }
+        const Home home;
+        const auto started = bench::start({client}, {.env = home.env(store)});
+        if (const auto seconds = first_frame(screen, started, bench::home_view_painted))
+            client_starts.push_back(*seconds);
+        bench::stop(started.pid);
+    }
+    if (client_starts.empty() || floor.starts.empty()) fail("no first frame seen");
+    return client_starts;
+}
+
+struct View {
+    const char* name;   // as printed
+    const char* label;  // the title bar's button that opens it; none for the game page
+};
+constexpr View kOtherViews[] = {{"catalogue", "Catalogue"},   {"library", "Bibliothèque"},
+                                {"wishlist", "Liste de souhaits"}, {"downloads", "Téléchargements"},
+                                {"settings", "Paramètres"},   {"game page", nullptr}};
+constexpr const char* kGameTitle = "Lemur Quest";
+
+void wait_for_visibility(Session& session, const char* state) {
+    for (int i = 0; i < 600; ++i) {
+        if (session.run(scripts::kVisibility) == state) return;
+        std::this_thread::sleep_for(50ms);
+    }
+    fail(std::string("the page never became ") + state);
+}
+
+// The demonstration store, driven through every view: idle figures, frames and memory.
+struct Tour {
+    Split home_cpu;
+    Split home_pss;
+    std::vector<std::pair<std::string, Split>> view_cpu;
+    Split catalogue_end_pss;
+    Split back_home_pss;
+    Split minimised_cpu;
+    Split hidden_cpu;
+    std::vector<double> slide_frames;
+    std::vector<double> home_scroll_frames;
+};
+
+Tour tour(const std::string& client, const std::string& store, bench::Desktop& desktop, const Options& options) {
+    Tour out;
+    Session session(client, store);
+    session.run(scripts::kHomeShown);
+    std::this_thread::sleep_for(kSettle);
+    out.home_cpu = idle_cpu(session.client(), options);
+    out.home_pss = bench::tree_pss_mib(session.client());
+    const auto scrolled = session.run(scripts::kScrollToEnd, {kScrollLimitSeconds});
+    for (const auto& value : scrolled["intervals"]) out.home_scroll_frames.push_back(value);
+    for (const auto& value : session.run(scripts::kSlideChangeFrames, {12})) out.slide_frames.push_back(value);
+
+    for (const View& view : kOtherViews) {
+        if (view.label) {
+            session.run(scripts::kOpenView, {view.label});
+        } else {
+            session.run(scripts::kOpenView, {"Catalogue"});
+            session.run(scripts::kOpenGame, {kGameTitle});
+        }
+        std::this_thread::sleep_for(kSettle);
+        out.view_cpu.emplace_back(view.name, idle_cpu(session.client(), options));
+        if (std::strcmp(view.name, "catalogue") == 0) {
+            session.run(scripts::kScrollToEnd, {kScrollLimitSeconds});
+            out.catalogue_end_pss = bench::tree_pss_mib(session.client());
+        }
+    }
+    session.run(scripts::kOpenView, {"Accueil"});
+    std::this_thread::sleep_for(kSettle);
+    out.back_home_pss = bench::tree_pss_mib(session.client());
+
+    session.run(scripts::kPressLater, {"Réduire"});
+    wait_for_visibility(session, "hidden");
+    std::this_thread::sleep_for(kSettle);
+    out.minimised_cpu = idle_cpu(session.client(), options);
+    desktop.choose_tray_entry("Ouvrir Zumi Store");
+    wait_for_visibility(session, "visible");
+
+    session.run(scripts::kPressLater, {"Fermer"});
+    wait_for_visibility(session, "hidden");
+    std::this_thread::sleep_for(kSettle);
+    out.hidden_cpu = idle_cpu(session.client(), options);
+    return out;
+}
+
+// Nothing when the page could not start the download (its error goes to standard error).
+std::optional<Split> download_pss(const std::string& client, const std::string& store) {
+    Session session(client, store);
+    const auto started = session.driven.run((std::string(scripts::kHelpers) + scripts::kStartDownload).c_str());
+    if (started != true) {
+        std::fprintf(stderr, "no download: %s\n", started.dump().c_str());
+        return std::nullopt;
+    }
+    std::this_thread::sleep_for(kDownloadSettle);
+    return bench::tree_pss_mib(session.client());
+}
+
+struct Growth {
+    int shown = -1;  // games the catalogue view announces
+    std::vector<double> keystrokes;
+    std::vector<double> scroll_frames;
+    bool scrolled_to_end = false;
+    Split end_pss;
+};
+
+Growth growth(const std::string& client, const std::string& store) {
+    Growth out;
+    Session session(client, store);
+    session.run(scripts::kHomeShown);
+    session.run(scripts::kOpenView, {"Catalogue"});
+    // The page lists the store's answer once it has it; a count that stays short is reported.
+    for (int i = 0; i < 100 && out.shown != kLargeCatalogue; ++i) {
+        out.shown = session.run(scripts::kCatalogueCount).get<int>();
+        if (out.shown != kLargeCatalogue) std::this_thread::sleep_for(200ms);
+    }
+    std::this_thread::sleep_for(kSettle);
+    const auto scrolled = session.run(scripts::kScrollToEnd, {kScrollLimitSeconds});
+    for (const auto& value : scrolled["intervals"]) out.scroll_frames.push_back(value);
+    out.scrolled_to_end = scrolled["end"].get<bool>();
+    out.end_pss = bench::tree_pss_mib(session.client());
+    for (const auto& value : session.run(scripts::kSearchKeystrokes, {kSearchText})) out.keystrokes.push_back(value);
+    return out;
 }
 
 void page_size() {
@@ -366,60 +382,83 @@ void page_size() {
     std::regex_search(index, script, std::regex(R"re(<script[^>]*src="([^"]+\.js)")re"));
     const auto* main_script = script.empty() ? nullptr : assets.find(script[1].str());
     std::printf("page size (%zu embedded files)\n", assets.entries().size());
-    print_figure("embedded assets, compressed (Brotli)", compressed / 1024.0, "KiB", "");
-    print_figure("embedded assets, decoded", decoded / 1024.0, "KiB", "");
-    if (main_script) {
-        print_figure(("main script " + std::string(main_script->path) + ", compressed").c_str(),
-                     main_script->stream.size() / 1024.0, "KiB", "");
-        print_figure("main script, decoded", main_script->size / 1024.0, "KiB", "");
-    }
+    figure("embedded assets, Brotli / decoded", number("%.0f", compressed / 1024.0) + " / " +
+                                                    number("%.0f KiB", decoded / 1024.0));
+    if (main_script)
+        figure("main script, Brotli / decoded", number("%.0f", main_script->stream.size() / 1024.0) + " / " +
+                                                    number("%.0f KiB", main_script->size / 1024.0));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    const ScreenReader screen;
-    const FakeStore store;
+    const Options options = parse_options(argc, argv);
+    std::printf("load average at the start: %s\n", load_average().c_str());
+    const bench::ScreenReader screen;
+    bench::Desktop desktop;
+    const FakeStore demo_store(zumi::testkit::store::demo_seed_path());
+    const Home seed_home;
+    const auto large_seed = seed_home.path() / "large-seed.json";
+    bench::write_large_seed(zumi::testkit::store::demo_seed_path(), kLargeCatalogue, large_seed);
     const auto client = (build_dir() / "pc/client/quorvenadlix_pc").string();
-    const auto floor = (build_dir() / "bench/blank_webview").string();
 
-    std::vector<double> client_starts;
-    std::vector<double> floor_starts;
-    std::vector<double> idle_memory;
-    for (int run = 0; run < runs; ++run) {
-        {
-            const Home home;
-            const auto started = start({floor}, home.env());
-            if (const auto seconds = first_frame(screen, started, blank_page_painted)) floor_starts.push_back(*seconds);
-            stop(started.pid);
-        }
-        const Home home;
-        auto env = home.env();
-        env.push_back("QUORVENADLIX_API_URL=" + store.url());
-        const auto started = start({client}, env);
-        if (const auto seconds = first_frame(screen, started, home_view_painted)) {
-            client_starts.push_back(*seconds);
-            std::this_thread::sleep_for(kIdleSettle);
-            idle_memory.push_back(tree_pss_mib(started.pid));
-        }
-        stop(started.pid);
-    }
-    if (client_starts.empty() || floor_starts.empty()) {
-        std::fprintf(stderr, "no first frame seen within %lld s\n", static_cast<long long>(kFrameTimeout.count()));
-        return 1;
+    Floor floor;
+    const auto client_starts = start_up(screen, client, demo_store.url(), options, floor);
+    const Tour seen = tour(client, demo_store.url(), desktop, options);
+    const auto downloading = download_pss(client, demo_store.url());
+    Growth grown;
+    {
+        const FakeStore large_store(large_seed);
+        grown = growth(client, large_store.url());
     }
 
-    std::printf("start-up, median of %d runs (process start to first painted frame)\n", runs);
-    const double client_start = median(client_starts);
-    print_figure("client, home view", client_start, "s", goal_text(client_start, kStartGoalSeconds, "s"));
-    print_figure("floor: blank WebKitGTK window", median(floor_starts), "s", "");
-    std::printf("memory (total PSS of the client and its web processes)\n");
-    const double idle = median(idle_memory);
-    print_figure("idle on the home view", idle, "MiB", goal_text(idle, kMemoryGoalMiB, "MiB"));
-    const double downloading = download_pss_mib(client, store);
-    print_figure("during a download", downloading, "MiB", goal_text(downloading, kMemoryGoalMiB, "MiB"));
+    std::printf("start-up to the first frame, median of %d runs\n", options.runs);
+    const double start_ratio = median(client_starts) / median(floor.starts);
+    figure("client, home view", number("%.2f s", median(client_starts)) + number(", floor %.2f s", median(floor.starts)) +
+                                    number(", %.2fx", start_ratio),
+           "<= " + number("%gx", kStartGoalRatio), start_ratio <= kStartGoalRatio, "start-up");
+
+    std::printf("idle processor time, %% of one core over %d s (total: program / web / network)\n",
+                options.idle_seconds);
+    figure("floor: blank WebKitGTK window", floor.cpu.text("%.1f") + " %");
+    cpu_figure("home view", seen.home_cpu, kHomeCpuGoal, "cpu home");
+    for (const auto& [name, cpu] : seen.view_cpu) cpu_figure(name + " view", cpu, kViewCpuGoal, "cpu " + name);
+    cpu_figure("minimised", seen.minimised_cpu, kRestingCpuGoal, "cpu minimised");
+    cpu_figure("hidden to the tray", seen.hidden_cpu, kRestingCpuGoal, "cpu hidden");
+
+    std::printf("memory, total PSS (program / web / network)\n");
+    figure("floor: blank WebKitGTK window", floor.pss.text("%.0f") + " MiB");
+    memory_figure("idle on the home view", seen.home_pss, floor.pss, kIdleMemoryGoalRatio, "memory home");
+    memory_figure("every view visited, back home", seen.back_home_pss, floor.pss, kBusyMemoryGoalRatio, "memory views");
+    if (downloading)
+        memory_figure("during a download", *downloading, floor.pss, kBusyMemoryGoalRatio, "memory download");
+    else
+        figure("during a download", "not measured: the download did not start", "<= " + number("%gx", kBusyMemoryGoalRatio),
+               false, "memory download");
+
+    std::printf("frame intervals\n");
+    figure("slide change on the home view", frames_text(seen.slide_frames));
+    figure("scroll of the home view", frames_text(seen.home_scroll_frames));
+    figure("scroll of 3,000 games", frames_text(grown.scroll_frames));
+
+    std::printf("growth: %d games from the fake store\n", kLargeCatalogue);
+    figure("games the catalogue view shows", std::to_string(grown.shown), "= " + std::to_string(kLargeCatalogue),
+           grown.shown == kLargeCatalogue, "growth shown");
+    const double keystroke = grown.keystrokes.empty() ? 1e9 : *std::max_element(grown.keystrokes.begin(), grown.keystrokes.end());
+    figure("search keystroke to next frame, longest", number("%.0f ms", keystroke) + " (" + kSearchText + ")",
+           "<= " + number("%g ms", kKeystrokeGoalMs), keystroke <= kKeystrokeGoalMs, "growth keystroke");
+    const double growth_ratio = grown.end_pss.total() / seen.catalogue_end_pss.total();
+    figure("catalogue scrolled to its end",
+           grown.end_pss.text("%.0f") + " MiB" + (grown.scrolled_to_end ? "" : " (end not reached)") +
+               number(", %.2fx", growth_ratio) + " the demo catalogue's " + number("%.0f MiB", seen.catalogue_end_pss.total()),
+           "<= " + number("%gx", kGrowthMemoryGoalRatio), growth_ratio <= kGrowthMemoryGoalRatio, "growth memory");
+
     page_size();
+    std::printf("load average at the end: %s\n", load_average().c_str());
+    std::string line = "goals:";
+    for (const auto& [key, met] : verdicts) line += " " + key + (met ? " met;" : " MISSED;");
+    line.pop_back();
+    std::printf("%s\n", line.c_str());
     return 0;
 }

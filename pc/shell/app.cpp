@@ -26,7 +26,7 @@ WebKitWebContext* create_web_context(const AppContext& context, bool automation)
 
     bool low_memory = false;
     for (const auto& window : context.windows) {
-        low_memory = low_memory || engine_tuning(window.additional_browser_args).low_memory_cache;
+        low_memory = low_memory || engine_tuning(window.additional_browser_args).low_end_device;
     }
     webkit_web_context_set_cache_model(
         web, low_memory ? WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER : WEBKIT_CACHE_MODEL_WEB_BROWSER);

@@ -10,7 +10,7 @@ EngineTuning engine_tuning(std::string_view browser_args) {
         browser_args.remove_prefix(start);
         const auto end = browser_args.find_first_of(" \t");
         const auto word = browser_args.substr(0, end);
-        if (word == "--enable-low-end-device-mode") tuning.low_memory_cache = true;
+        if (word == "--enable-low-end-device-mode") tuning.low_end_device = true;
         browser_args.remove_prefix(end == std::string_view::npos ? browser_args.size() : end);
     }
     return tuning;

@@ -1,13 +1,15 @@
 #pragma once
 // The browser-engine argument line of a window configuration is kept as data; the switches that
-// have a meaning for WebKitGTK are mapped here (see docs/shell-browser-arguments.md).
+// have a meaning for WebKitGTK are mapped here (docs/shell.md, "Engine argument line", gives what
+// each choice measured).
 
 #include <string_view>
 
 namespace zumi {
 
 struct EngineTuning {
-    bool low_memory_cache = false;  // --enable-low-end-device-mode: the smallest cache model
+    // --enable-low-end-device-mode: the smallest cache model, and pages drawn without compositing.
+    bool low_end_device = false;
 };
 
 EngineTuning engine_tuning(std::string_view browser_args);

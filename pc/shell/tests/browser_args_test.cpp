@@ -7,11 +7,11 @@ namespace {
 
 TEST(BrowserArgs, OnlyTheLowEndSwitchHasAMeaningHere) {
     EXPECT_TRUE(
-        engine_tuning("--in-process-gpu  --enable-low-end-device-mode\t--x").low_memory_cache);
-    EXPECT_FALSE(engine_tuning("").low_memory_cache);
-    EXPECT_FALSE(engine_tuning("--enable-low-end-device-modes").low_memory_cache);
+        engine_tuning("--in-process-gpu  --enable-low-end-device-mode\t--x").low_end_device);
+    EXPECT_FALSE(engine_tuning("").low_end_device);
+    EXPECT_FALSE(engine_tuning("--enable-low-end-device-modes").low_end_device);
     EXPECT_FALSE(
-        engine_tuning("--disable-background-networking --js-flags=--lite-mode").low_memory_cache);
+        engine_tuning("--disable-background-networking --js-flags=--lite-mode").low_end_device);
 }
 
 }  // namespace

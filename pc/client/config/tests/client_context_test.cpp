@@ -61,7 +61,7 @@ TEST(ClientContext, EngineArgumentLineKeptAsGiven) {
     const WindowConfig w = client_window();
     EXPECT_EQ(w.additional_browser_args.size(), 211u);
     EXPECT_EQ(w.additional_browser_args.find("autoplay"), std::string::npos);
-    EXPECT_TRUE(engine_tuning(w.additional_browser_args).low_memory_cache);
+    EXPECT_TRUE(engine_tuning(w.additional_browser_args).low_end_device);
 }
 
 TEST(ClientGrant, ExactlyTheGrantedCommandsForTheMainWindow) {
