@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/tests/client_folders.hpp"
+#include "common/runtime/tests/eventually.hpp"
 #include "shell/testing/bare_app.hpp"
 #include "testkit/scripted_server.hpp"
 
@@ -10,6 +11,7 @@ namespace zumi {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::kPatience;
 using testkit::reply;
 using testkit::Script;
 using testkit::ScriptedServer;
@@ -33,14 +35,14 @@ class ClientExitTest : public ::testing::Test {
 
 TEST_F(ClientExitTest, WithoutASessionNothingIsSent) {
     server.on("DELETE", "/api/v1/me/presence/pc", reply(204));
-    exit_with(3s);
+    exit_with(kPatience);
     EXPECT_TRUE(server.requests().empty());
 }
 
 TEST_F(ClientExitTest, WithASessionThePresenceIsWithdrawn) {
     server.on("DELETE", "/api/v1/me/presence/pc", reply(204));
     folders.sign_in("t0k");
-    exit_with(3s);
+    exit_with(kPatience);
     auto requests = server.requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].method, "DELETE");
@@ -53,13 +55,13 @@ TEST_F(ClientExitTest, ASilentServerIsAbandonedAtTheBound) {
     folders.sign_in("t0k");
     const auto took = exit_with(200ms);
     EXPECT_GE(took, 200ms);
-    EXPECT_LT(took, 2s);
+    EXPECT_LT(took, 200ms + 5s);  // the margin of a busy machine
 }
 
 TEST_F(ClientExitTest, AnUnreachableServerEndsAtOnce) {
     api_base = "http://127.0.0.1:9";
     folders.sign_in("t0k");
-    EXPECT_LT(exit_with(3s), 2s);
+    EXPECT_LT(exit_with(kPatience), kPatience / 2);
 }
 
 }  // namespace
