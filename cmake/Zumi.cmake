@@ -3,11 +3,16 @@
 # zumi_unit_test(<name> SOURCES <files...> LIBS <targets...>)
 # A GoogleTest executable that runs without a display; built in every configuration,
 # the sanitizer build included. Tests are labelled "unit".
+#
+# ctest lists each executable's tests when it runs them; on a busy machine a sanitizer build can
+# take longer to list them than the five seconds CMake allows by default.
+set(ZUMI_TEST_LISTING_SECONDS 120)
 function(zumi_unit_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main Threads::Threads)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS unit)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+                       DISCOVERY_TIMEOUT ${ZUMI_TEST_LISTING_SECONDS} PROPERTIES LABELS unit)
 endfunction()
 
 # zumi_gui_test(<name> SOURCES <files...> LIBS <targets...>)
@@ -20,7 +25,9 @@ function(zumi_gui_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main Threads::Threads)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS gui RUN_SERIAL TRUE)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+                       DISCOVERY_TIMEOUT ${ZUMI_TEST_LISTING_SECONDS}
+                       PROPERTIES LABELS gui RUN_SERIAL TRUE)
 endfunction()
 
 # zumi_fuzz_target(<name> SOURCES <files...> LIBS <targets...> SEEDS <folder> MAX_LEN <bytes>)

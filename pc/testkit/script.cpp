@@ -1,7 +1,12 @@
 #include "testkit/script.hpp"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <stdexcept>
 
 namespace zumi::testkit {
 
@@ -104,6 +109,24 @@ Script& Script::last_chunk() {
 
 Script& Script::pause(std::chrono::milliseconds duration) {
     steps_.push_back({Step::Kind::pause, {}, duration});
+    return *this;
+}
+
+Gate::Gate() : event_(::eventfd(0, EFD_CLOEXEC)) {
+    if (event_ < 0) throw std::runtime_error("no event descriptor for a gate");
+}
+
+Gate::~Gate() {
+    ::close(event_);
+}
+
+void Gate::open() {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] auto written = ::write(event_, &one, sizeof one);
+}
+
+Script& Script::wait(std::shared_ptr<Gate> gate) {
+    steps_.push_back({.kind = Step::Kind::wait, .gate = std::move(gate)});
     return *this;
 }
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,23 @@ struct RecordedRequest {
     std::optional<std::string_view> header(std::string_view name) const;
 };
 
+// A point where scripts wait until the test lets them go on: the test's own pace instead of a
+// pause that a busy machine may outlast. Open for good once opened.
+class Gate {
+  public:
+    Gate();
+    ~Gate();
+    Gate(const Gate&) = delete;
+    Gate& operator=(const Gate&) = delete;
+
+    void open();
+    // Readable once open.
+    int descriptor() const { return event_; }
+
+  private:
+    int event_ = -1;
+};
+
 class Script {
   public:
     // A status line, the given header lines and the blank line; nothing is added.
@@ -44,6 +62,8 @@ class Script {
     Script& last_chunk();
     // Waits this long (ends early only when the server stops).
     Script& pause(std::chrono::milliseconds duration);
+    // Waits until the gate opens (ends early only when the server stops).
+    Script& wait(std::shared_ptr<Gate> gate);
     // Sends nothing more and keeps the connection open until the client goes.
     Script& stall();
     // Closes the connection (FIN), or aborts it (RST).
@@ -57,9 +77,10 @@ class Script {
     // A script that ends without close, reset, stall or endless leaves the connection open for
     // the client's next request.
     struct Step {
-        enum class Kind { send, pause, stall, close, reset, endless } kind;
+        enum class Kind { send, pause, wait, stall, close, reset, endless } kind;
         std::string bytes{};                   // send, endless
         std::chrono::milliseconds duration{};  // pause
+        std::shared_ptr<Gate> gate{};          // wait
     };
     const std::vector<Step>& steps() const { return steps_; }
 

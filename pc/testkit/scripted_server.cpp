@@ -270,6 +270,9 @@ bool ScriptedServer::play(Connection& connection, const Script& script) {
                     return false;
                 }
                 break;
+            case Kind::wait:
+                if (wait_readable(stop_event_, step.gate->descriptor(), -1)) return false;
+                break;
             case Kind::stall:
                 // Until the client goes (its bytes are read and dropped) or the server stops.
                 for (;;) {

@@ -9,6 +9,9 @@
 //   server.on("GET", "/slow", Script().pause(50ms).head(200, {{"Content-Length", "4"}})
 //                                     .send("nu").pause(50ms).send("ll"));
 //   server.on("GET", "/cut", Script().head(200, {{"Content-Length", "9"}}).send("abc").close());
+//   auto gate = std::make_shared<Gate>();              // the rest once the test opens the gate
+//   server.on("GET", "/held", Script().head(200, {{"Content-Length", "4"}}).send("nu")
+//                                     .wait(gate).send("ll"));
 //   server.on("GET", "/game.zip", serve_bytes(archive, RangeMode::ignore));
 //   server.on("GET", "/stream", event_stream().chunk("data: {}\n\n").pause(20ms)
 //                                             .chunk(": ping\n\n").stall());
@@ -21,8 +24,8 @@
 //
 // Matching: `once` scripts first (in the order given), then `on` routes; the method "*" matches
 // any method; the path is compared exactly, without the query. Anything else gets an empty 404.
-// Scripts are lists of steps (see script.hpp): exact bytes, pauses, stalls, early close or reset,
-// endless bodies. A handler may look at the request first (`serve_bytes` does, for Range).
+// Scripts are lists of steps (see script.hpp): exact bytes, pauses, gates, stalls, early close or
+// reset, endless bodies. A handler may look at the request first (`serve_bytes` does, for Range).
 // A request with "Connection: close" ends its connection after the script. Each connection has
 // its own thread; the destructor stops everything at once.
 // The server ignores SIGPIPE for the whole process (a client may go at any moment).

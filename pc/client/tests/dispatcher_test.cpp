@@ -13,6 +13,8 @@
 #include "client/src/social/presence_state.hpp"
 #include "client/tests/client_folders.hpp"
 #include "common/files/tests/hostile_files.hpp"
+#include "common/files/text_file.hpp"
+#include "common/runtime/tests/eventually.hpp"
 #include "shell/testing/bare_app.hpp"
 #include "testkit/scripted_server.hpp"
 
@@ -23,7 +25,7 @@ using namespace std::chrono_literals;
 using testkit::reply;
 using testkit::ScriptedServer;
 
-constexpr auto kAnswerLimit = 10s;
+constexpr auto kAnswerLimit = testing::kPatience;
 
 class DispatcherTest : public ::testing::Test {
   protected:

@@ -1,6 +1,6 @@
 #pragma once
 // What the download and game-command tests share: a runtime, a recording event sink, private
-// client folders, a job context with short time bounds, and a small archive with its digest.
+// client folders, a job context, and a small archive with its digest.
 
 #include <algorithm>
 #include <chrono>
@@ -97,14 +97,11 @@ class DownloadHarness {
         return all.back().phase == "error" ? "error:" + all.back().error : all.back().phase;
     }
     // Waits until the sink holds an event of that phase.
-    bool wait_for_phase(std::string_view phase,
-                        std::chrono::milliseconds timeout = std::chrono::seconds(10)) const {
-        return eventually(
-            [&] {
-                return std::ranges::any_of(progress(),
-                                           [&](const Progress& p) { return p.phase == phase; });
-            },
-            timeout);
+    bool wait_for_phase(std::string_view phase) const {
+        return eventually([&] {
+            return std::ranges::any_of(progress(),
+                                       [&](const Progress& p) { return p.phase == phase; });
+        });
     }
     bool jobs_empty() const { return context.jobs.empty(); }
 
@@ -117,11 +114,18 @@ class DownloadHarness {
                             .rate = {},
                             .jobs = {},
                             .mirrors = &mirrors,
-                            .timings = {.answer_head = std::chrono::milliseconds(400),
-                                        .body_read = std::chrono::milliseconds(400),
+                            // A test of a silent server sets short bounds of its own.
+                            .timings = {.answer_head = kPatience,
+                                        .body_read = kPatience,
                                         .event_interval = std::chrono::milliseconds(200),
                                         .speed_window = std::chrono::duration<double>(1.0)}};
     Runtime runtime;  // last: its end waits for the jobs that use the rest
 };
+
+// Bounds on the answer's head and on each read for the tests whose server falls silent: what comes
+// before the silence comes at once, even on a busy machine.
+inline void use_short_bounds(DownloadContext& context) {
+    context.timings.answer_head = context.timings.body_read = std::chrono::seconds(3);
+}
 
 }  // namespace zumi::testing

@@ -8,14 +8,12 @@
 #include <vector>
 
 #include "client/src/app/event_sink.hpp"
+#include "common/runtime/tests/eventually.hpp"
 
 namespace zumi::testing {
 
 class WaitingSink : public EventSink {
   public:
-    // Bound on waits for events that must come; never reached when the code works.
-    static constexpr std::chrono::seconds kPatience{20};
-
     void emit(std::string_view event, std::string payload_json) override {
         const std::lock_guard lock(mutex_);
         events_.push_back(std::string(event) + " " + payload_json);

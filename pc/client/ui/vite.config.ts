@@ -1,6 +1,7 @@
 import react from '@vitejs/plugin-react';
 import tailwindcss from '@tailwindcss/vite';
 import { defineConfig } from 'vitest/config';
+import { browserTestMs, patienceMs } from './tests/support/patience';
 
 // The build output is embedded into the client as it stands: one document, one script
 // module, one style sheet, the lazily loaded opener module and the pictures of `public/`.
@@ -23,6 +24,9 @@ export default defineConfig({
           name: 'unit',
           environment: 'happy-dom',
           include: ['src/**/*.test.{ts,tsx}', 'tests/unit/**/*.test.{ts,tsx}'],
+          setupFiles: ['tests/support/setup.ts'],
+          testTimeout: patienceMs,
+          expect: { poll: { timeout: patienceMs } },
         },
       },
       {
@@ -30,8 +34,9 @@ export default defineConfig({
           name: 'built',
           environment: 'node',
           include: ['tests/built/**/*.test.ts'],
-          testTimeout: 30_000,
-          hookTimeout: 30_000,
+          testTimeout: browserTestMs,
+          hookTimeout: browserTestMs,
+          expect: { poll: { timeout: patienceMs } },
         },
       },
     ],

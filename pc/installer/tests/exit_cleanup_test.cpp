@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "client/config/app_identity.hpp"
+#include "common/runtime/tests/eventually.hpp"
 #include "installer/tests/install_fixture.hpp"
 #include "shell/engine_folders.hpp"
 
@@ -161,9 +162,8 @@ TEST(ExitCleanup, TheExitEventStartsItDetached) {
     write_file(fs::path(folders.data) / "storage", "x");
 
     on_run_event(profile.engine(), RunEvent{RunEvent::Kind::Exit, 0}, 0s);
-    for (int i = 0; i < 500 && (fs::exists(folders.data) || fs::exists(folders.cache)); ++i) {
-        std::this_thread::sleep_for(20ms);
-    }
+    zumi::testing::eventually(
+        [&] { return !fs::exists(folders.data) && !fs::exists(folders.cache); });
     EXPECT_FALSE(fs::exists(folders.data));
     EXPECT_FALSE(fs::exists(folders.cache));
     EXPECT_FALSE(fs::exists(fs::path(folders.data).parent_path()));

@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "common/runtime/tests/eventually.hpp"
 #include "installer/tests/install_fixture.hpp"
 
 namespace zumi::installer::test {
@@ -25,9 +26,7 @@ TEST(LaunchClient, StartsTheClientInTheInstallFolder) {
 
     ASSERT_TRUE(launch_client(profile.engine().folders));
     const fs::path marker = profile.dir() / "started";
-    for (int i = 0; i < 500 && !file_contents(marker).value_or("").ends_with("\n"); ++i) {
-        std::this_thread::sleep_for(10ms);
-    }
+    zumi::testing::eventually([&] { return file_contents(marker).value_or("").ends_with("\n"); });
     EXPECT_EQ(file_contents(marker), profile.dir().string() + "\n");
 }
 

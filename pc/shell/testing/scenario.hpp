@@ -23,8 +23,9 @@
 namespace zumi::testing {
 
 using namespace std::chrono_literals;
-inline constexpr auto scenario_time_limit = 90s;
-inline constexpr auto page_time_limit = 20s;
+// Far above what a scenario and a page's answer take on a busy machine.
+inline constexpr auto scenario_time_limit = 300s;
+inline constexpr auto page_time_limit = 60s;
 
 // Builds the application, runs `steps` on a worker thread once the main loop runs, then exits
 // with 0 (no failure) or 1. Never returns. The run-event hook, if any, sees the Exit.

@@ -5,14 +5,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include "common/runtime/tests/eventually.hpp"
 
 namespace zumi::testkit {
 namespace {
 
 using namespace std::chrono_literals;
 using ::testing::Optional;
+using zumi::testing::kPatience;
 
 // A raw client: one connection, sends `bytes`, then reads until the server closes.
 class RawClient {
@@ -22,7 +26,7 @@ class RawClient {
         address.sin_family = AF_INET;
         address.sin_port = htons(port);
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        timeval timeout{5, 0};
+        timeval timeout{kPatience.count(), 0};
         setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
         EXPECT_EQ(::connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     }
@@ -41,6 +45,11 @@ class RawClient {
             received.append(buffer, static_cast<std::size_t>(got));
         }
         return received;
+    }
+    // Whether nothing arrives for `duration`.
+    bool quiet_for(std::chrono::milliseconds duration) {
+        pollfd readable{socket_, POLLIN, 0};
+        return ::poll(&readable, 1, static_cast<int>(duration.count())) == 0;
     }
 
   private:
@@ -65,6 +74,18 @@ TEST(ScriptedServer, SendsScriptedBytesExactly) {
     EXPECT_EQ(client.receive(), "HTTP/1.1 204 No Content\r\nX: y\r\n\r\nhi");
 }
 
+TEST(ScriptedServer, AGateHoldsTheRestUntilTheTestOpensIt) {
+    ScriptedServer server;
+    const auto gate = std::make_shared<Gate>();
+    server.on("GET", "/held", Script().send("first").wait(gate).send(", then the rest").close());
+    RawClient client(server.port());
+    client.send(get("/held"));
+    EXPECT_EQ(client.receive(5), "first");
+    EXPECT_TRUE(client.quiet_for(100ms));
+    gate->open();
+    EXPECT_EQ(client.receive(), ", then the rest");
+}
+
 TEST(ScriptedServer, RecordsEachRequestWithItsConnection) {
     ScriptedServer server;
     server.on("POST", "/echo", reply(200, "ok"));
@@ -80,7 +101,7 @@ TEST(ScriptedServer, RecordsEachRequestWithItsConnection) {
     std::string_view not_found = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n";
     EXPECT_EQ(client.receive(not_found.size()), not_found);
 
-    ASSERT_TRUE(server.wait_for_requests(2, 5s));
+    ASSERT_TRUE(server.wait_for_requests(2, kPatience));
     auto requests = server.requests();
     EXPECT_EQ(requests[0].method, "POST");
     EXPECT_EQ(requests[0].target, "/echo?x=1");
@@ -159,7 +180,7 @@ TEST(ScriptedServer, CountsClientsThatGoDuringStallAndEndlessBody) {
         client.send(get(target));
         client.receive(10);
     }
-    EXPECT_TRUE(server.wait_for_client_closes(2, 5s));
+    EXPECT_TRUE(server.wait_for_client_closes(2, kPatience));
 }
 
 TEST(ScriptedServer, ResetAbortsTheConnection) {

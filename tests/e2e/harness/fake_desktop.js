@@ -2,10 +2,10 @@ import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
 
 import { startGroup, stopGroup } from './processes.js';
-import { waitFor, withTimeout } from './wait.js';
+import { PATIENCE_MS, waitFor, withTimeout } from './wait.js';
 
 const SCRIPT = fileURLToPath(new URL('./fake_desktop.py', import.meta.url));
-const START_TIMEOUT_MS = 10_000;
+const START_TIMEOUT_MS = PATIENCE_MS;
 
 // The fake desktop service (fake_desktop.py) on the test's session bus: a status-notifier
 // watcher and a notification server that record what they get, and can choose tray menu

@@ -35,7 +35,7 @@ WATCHER_PATH = "/StatusNotifierWatcher"
 ITEM_INTERFACE = "org.kde.StatusNotifierItem"
 NOTIFICATIONS = "org.freedesktop.Notifications"
 NOTIFICATIONS_PATH = "/org/freedesktop/Notifications"
-CALL_TIMEOUT_MS = 5000
+CALL_TIMEOUT_MS = 60_000  # the program under test answers late on a busy machine
 
 WATCHER_XML = """
 <node><interface name="org.kde.StatusNotifierWatcher">

@@ -9,6 +9,7 @@ import { FakeDesktop } from './fake_desktop.js';
 import { program } from './programs.js';
 import { openSession, startDriver } from './webdriver.js';
 import { startWindowManager } from './window_manager.js';
+import { PATIENCE_MS } from './wait.js';
 
 export { FakeDesktop } from './fake_desktop.js';
 export {
@@ -36,9 +37,9 @@ export {
   textOf,
 } from './ui.js';
 export { buildDir, program } from './programs.js';
-export { waitFor, withTimeout } from './wait.js';
+export { PATIENCE_MS, waitFor, withTimeout } from './wait.js';
 
-const SESSION_TIMEOUT_MS = 20_000;
+const SESSION_TIMEOUT_MS = 2 * PATIENCE_MS;  // the program starts and loads its page first
 const QUIT_TIMEOUT_MS = 5_000;
 
 function requireHeadlessSession() {

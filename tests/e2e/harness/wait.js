@@ -1,12 +1,16 @@
 import { setTimeout as sleep } from 'node:timers/promises';
 
+// How long a test waits for what the programs do in their own time: far above what it takes on a
+// busy machine, so that it is used up only when a test fails.
+export const PATIENCE_MS = 60_000;
+
 // How long a single check may stay unanswered past the deadline (a WebDriver command that
 // never answers) before the wait gives up instead of hanging.
 const UNANSWERED_CHECK_GRACE_MS = 5_000;
 
 // Polls `probe` until it returns a value other than undefined/false/null, or throws after
 // `timeoutMs` with `what` in the message. A check that never settles ends the wait too.
-export async function waitFor(probe, { timeoutMs = 10_000, intervalMs = 50, what = 'condition' } = {}) {
+export async function waitFor(probe, { timeoutMs = PATIENCE_MS, intervalMs = 50, what = 'condition' } = {}) {
   const deadline = Date.now() + timeoutMs;
   let lastError;
   for (;;) {

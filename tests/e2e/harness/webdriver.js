@@ -4,10 +4,10 @@ import { Capabilities, WebDriver } from 'selenium-webdriver';
 import { Executor, HttpClient } from 'selenium-webdriver/http/index.js';
 
 import { startGroup, stopGroup } from './processes.js';
-import { waitFor, withTimeout } from './wait.js';
+import { PATIENCE_MS, waitFor, withTimeout } from './wait.js';
 
 const DRIVER = 'WebKitWebDriver';
-const DRIVER_START_TIMEOUT_MS = 10_000;
+const DRIVER_START_TIMEOUT_MS = PATIENCE_MS;
 
 async function freePort() {
   const server = net.createServer();

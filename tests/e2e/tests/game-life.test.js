@@ -58,7 +58,6 @@ test('a new player gets a free game, downloads it, plays it and sees the session
   });
   await screenshot(driver, 'downloads');
   await waitFor(async () => (await text(driver, 'footer')) === 'Aucun téléchargement en cours.', {
-    timeoutMs: 30_000,
     what: 'the download to finish',
   });
 

@@ -68,7 +68,7 @@ def on_state(_w, event):
         print('minimised'); Gtk.main_quit()
 window.connect('window-state-event', on_state)
 window.connect('map-event', lambda *_: GLib.timeout_add(100, lambda: window.iconify()))
-GLib.timeout_add(5000, lambda: (print('not minimised'), Gtk.main_quit()))
+GLib.timeout_add(60000, lambda: (print('not minimised'), Gtk.main_quit()))
 window.show()
 Gtk.main()
 `;

@@ -29,7 +29,7 @@ function startInstaller(binary, args, home) {
 async function waitForScreen(driver, id, picture) {
   await waitFor(
     () => driver.executeScript('return !document.getElementById(arguments[0]).hidden', id),
-    { what: `the screen "${id}"`, timeoutMs: 30_000 },
+    { what: `the screen "${id}"` },
   );
   await screenshot(driver, picture);
 }
@@ -76,6 +76,5 @@ test('the installer installs the client, and its uninstaller removes it', async 
   await clickToClose(uninstalling.driver, 'closeBtn');
   await waitFor(async () => !(await exists(installDir)), {
     what: 'the install folder to go',
-    timeoutMs: 15_000,
   });
 });

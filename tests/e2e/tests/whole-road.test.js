@@ -13,6 +13,7 @@ import { By, Key } from 'selenium-webdriver';
 import {
   DEMO_EMAIL,
   DEMO_PASSWORD,
+  PATIENCE_MS,
   buttonByText,
   click,
   clickOnScreen,
@@ -40,7 +41,7 @@ import {
 const ARCHIVE_RATE = '8000';
 const BOUGHT = { slug: 'ala-maizina', title: 'Ala Maizina' };
 const WISHED = 'Nosy Drift';
-const INSTALL_TIMEOUT_MS = 60_000;
+const INSTALL_TIMEOUT_MS = 3 * PATIENCE_MS;
 
 const heading = (driver) => textOf(driver, 'main h1');
 const accountMenu = (driver) => textOf(driver, 'header [aria-haspopup=menu]');

@@ -18,6 +18,7 @@
 #include "client/src/account/pkce.hpp"
 #include "client/src/api/session_file.hpp"
 #include "common/files/unique_fd.hpp"
+#include "common/runtime/tests/eventually.hpp"
 #include "shell/facilities/fakes/fake_opener.hpp"
 #include "testkit/store/fake_store.hpp"
 
@@ -59,7 +60,7 @@ class FakeBrowser final : public shell::Opener {
 
     // Loads an address to its end, as a tab does, and keeps the page.
     void load(const std::string& url) {
-        auto response = client_.send({.url = url, .limits = {.total = 10s}});
+        auto response = client_.send({.url = url, .limits = {.total = testing::kPatience}});
         std::string page = response ? response->read_all().value_or("") : "";
         std::lock_guard lock(mutex_);
         last_page_ = std::move(page);
@@ -123,8 +124,8 @@ class GoogleSignInTest : public ::testing::Test {
         client.base_url = store->base_url();
     }
 
-    std::expected<std::string, ErrorCode> sign_in(shell::Opener& opener,
-                                                  std::chrono::milliseconds deadline = 10s) {
+    std::expected<std::string, ErrorCode> sign_in(
+        shell::Opener& opener, std::chrono::milliseconds deadline = testing::kPatience) {
         return account_google(client, opener, runtime, [this] { ++focus_requests; }, home.env(),
                               {.authorization_base = store->base_url(), .deadline = deadline});
     }
@@ -146,7 +147,7 @@ TEST_F(GoogleSignInTest, SignsInThroughTheBrowserAndTheStoresAuthorizationPage) 
         Visit visit;
         std::optional<std::string> failure;  // none: signed in
         std::optional<std::string> last_page;
-        std::chrono::milliseconds deadline = 10s;
+        std::chrono::milliseconds deadline = testing::kPatience;
     };
     const Case cases[] = {
         {"follows the redirect", [](auto& url, FakeBrowser& b) { b.load(url); }, {}, success},

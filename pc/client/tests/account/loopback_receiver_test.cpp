@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "client/src/account/loopback_receiver_text.hpp"
+#include "common/runtime/tests/eventually.hpp"
 
 namespace zumi {
 namespace {
@@ -102,7 +103,8 @@ struct Served {
     std::future<std::expected<GoogleCallback, ErrorCode>> outcome;
 };
 
-Served serve(std::chrono::steady_clock::duration deadline = 10s, std::stop_token stop = {}) {
+Served serve(std::chrono::steady_clock::duration deadline = testing::kPatience,
+             std::stop_token stop = {}) {
     auto listener = LoopbackListener::open();
     EXPECT_TRUE(listener);
     Served served{listener->port(), {}};
@@ -242,9 +244,9 @@ TEST(LoopbackReceiverTest, EndsCancelledAtTheDeadlineOrOnStop) {
     }
     {
         std::stop_source stop;
-        Served served = serve(10s, stop.get_token());
+        Served served = serve(testing::kPatience, stop.get_token());
         stop.request_stop();
-        EXPECT_EQ(served.outcome.wait_for(5s), std::future_status::ready);
+        EXPECT_EQ(served.outcome.wait_for(testing::kPatience / 2), std::future_status::ready);
         EXPECT_EQ(served.outcome.get(), std::unexpected(Error::google_cancelled));
     }
 }

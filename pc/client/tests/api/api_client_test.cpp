@@ -8,6 +8,7 @@
 #include "testkit/scripted_server.hpp"
 
 #include "client/tests/error_code.hpp"
+#include "common/runtime/tests/eventually.hpp"
 
 namespace zumi {
 namespace {
@@ -32,8 +33,9 @@ Environment api_url_environment(std::optional<std::string> value) {
     };
 }
 
-constexpr auto kShortTimeout = 300ms;
-constexpr auto kLate = 600ms;
+// A bound that prompt answers keep even on a busy machine, and late parts far beyond it.
+constexpr auto kShortTimeout = 1s;
+constexpr auto kLate = testing::kPatience;
 
 class ApiClientTest : public ::testing::Test {
   protected:

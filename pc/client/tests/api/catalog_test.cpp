@@ -7,6 +7,7 @@
 #include "testkit/scripted_server.hpp"
 
 #include "client/tests/error_code.hpp"
+#include "common/runtime/tests/eventually.hpp"
 
 namespace zumi {
 namespace {
@@ -18,6 +19,7 @@ using testkit::ScriptedServer;
 
 constexpr auto kTimeout = 1000ms;  // stands for the 8 seconds
 constexpr auto kEarly = 100ms;
+constexpr auto kLate = testing::kPatience;  // far beyond the bound
 
 const std::string kGame =
     R"({"id":"3F2A9C1E7B4D4E8A9C610D5E2B7A4F10","slug":"zebu-run","title":"Zebu Run",)"
@@ -100,15 +102,14 @@ TEST_F(ListGamesTest, AnswersTheListOrOneCode) {
          Script().head(200, {{"Transfer-Encoding", "chunked"}}).endless("2\r\n[[\r\n"),
          code(Error::api_error)},
         {"connection reset before the head", Script().reset(), code(Error::api_unreachable)},
-        {"head late", Script().pause(kTimeout + 300ms).then(reply(200, "[]")),
-         code(Error::api_unreachable)},
+        {"head late", Script().pause(kLate).then(reply(200, "[]")), code(Error::api_unreachable)},
         {"nothing ever", Script().stall(), code(Error::api_unreachable)},
         {"head in time, body late",
          Script()
              .pause(kEarly)
              .head(200, {{"Content-Length", "2"}})
              .send("[")
-             .pause(kTimeout)
+             .pause(kLate)
              .send("]"),
          code(Error::api_error)},
     };

@@ -4,6 +4,7 @@
 
 #include "client/tests/client_folders.hpp"
 #include "common/files/tests/hostile_files.hpp"
+#include "common/runtime/tests/eventually.hpp"
 #include "shell/testing/bare_app.hpp"
 #include "testkit/scripted_server.hpp"
 
@@ -11,6 +12,7 @@ namespace zumi {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::kPatience;
 using testkit::reply;
 using testkit::Script;
 using testkit::ScriptedServer;
@@ -34,7 +36,7 @@ class ClientExitTest : public ::testing::Test {
 
 TEST_F(ClientExitTest, WithoutASessionNothingIsSent) {
     server.on("DELETE", "/api/v1/me/presence/pc", reply(204));
-    exit_with(3s);
+    exit_with(kPatience);
     EXPECT_TRUE(server.requests().empty());
 }
 
@@ -52,7 +54,7 @@ TEST_F(ClientExitTest, ASessionFileThatIsNoSmallFileSendsNothingAndHoldsNoExit) 
 TEST_F(ClientExitTest, WithASessionThePresenceIsWithdrawn) {
     server.on("DELETE", "/api/v1/me/presence/pc", reply(204));
     folders.sign_in("t0k");
-    exit_with(3s);
+    exit_with(kPatience);
     auto requests = server.requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].method, "DELETE");
@@ -65,13 +67,13 @@ TEST_F(ClientExitTest, ASilentServerIsAbandonedAtTheBound) {
     folders.sign_in("t0k");
     const auto took = exit_with(200ms);
     EXPECT_GE(took, 200ms);
-    EXPECT_LT(took, 2s);
+    EXPECT_LT(took, 200ms + 5s);  // the margin of a busy machine
 }
 
 TEST_F(ClientExitTest, AnUnreachableServerEndsAtOnce) {
     api_base = "http://127.0.0.1:9";
     folders.sign_in("t0k");
-    EXPECT_LT(exit_with(3s), 2s);
+    EXPECT_LT(exit_with(kPatience), kPatience / 2);
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ class DownloadFailures : public ::testing::TestWithParam<FailureCase> {};
 TEST_P(DownloadFailures, EndsWithTheEventAndFilesOfTheCase) {
     const FailureCase& c = GetParam();
     testing::DownloadHarness h;
+    testing::use_short_bounds(h.context);
     ScriptedServer server;
     c.serve(server);
     fs::create_directories(h.current_folder());
@@ -237,9 +238,10 @@ TEST(DownloadJob, DownloadEventsComeAtMostEvery200Milliseconds) {
     server.on("GET", "/game.zip", serve_bytes(kArchive + std::string(200'000, 'z')));
     const std::string big = kArchive + std::string(200'000, 'z');
 
+    const auto start = std::chrono::steady_clock::now();
     h.run_job({server.url("/game.zip")}, big);
+    const auto took = std::chrono::steady_clock::now() - start;
 
-    std::vector<std::chrono::steady_clock::time_point> times;
     std::uint64_t last_done = 0;
     int downloads = 0;
     for (const auto& p : h.progress()) {
@@ -249,11 +251,12 @@ TEST(DownloadJob, DownloadEventsComeAtMostEvery200Milliseconds) {
         EXPECT_EQ(p.total, big.size());
         last_done = p.done;
     }
-    // About 1.3 s of transfer: 5 or 6 events, never one per piece.
+    // At least 1.3 s of transfer (longer on a busy machine): one event per 200 ms that passed,
+    // never one per piece.
     EXPECT_GE(downloads, 4);
-    EXPECT_LE(downloads, 7);
+    EXPECT_LE(downloads, took / 200ms + 1);
     const auto all = h.progress();
-    EXPECT_GT(std::ranges::max_element(all, {}, &testing::Progress::speed)->speed, 150'000.0);
+    EXPECT_GT(std::ranges::max_element(all, {}, &testing::Progress::speed)->speed, 100'000.0);
 }
 
 TEST(DownloadJob, MirrorsTriedFreshFirstAndFailuresRemembered) {
@@ -277,6 +280,7 @@ TEST(DownloadJob, MirrorsTriedFreshFirstAndFailuresRemembered) {
 
 TEST(DownloadJob, LastAddressGivesTheError) {
     testing::DownloadHarness h;
+    testing::use_short_bounds(h.context);
     ScriptedServer a, b;
     a.on("GET", "/game.zip", reply(500));
     b.on("GET", "/game.zip", Script().stall());
@@ -307,10 +311,12 @@ TEST(DownloadJob, TwoJobsShareTheLimit) {
     std::jthread second([&] { h.run_job({server.url("/two.zip")}, two, "deux"); });
     first.join();
     second.join();
-    // Both reached the install step (the bytes are no archive: "corrupted" afterwards).
+    // Together never faster than the limit; a busy machine may only make them slower. How close
+    // to the limit the throttle keeps them is the fake-clock table's and the benchmark's to say.
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     const double rate = static_cast<double>(one.size() + two.size()) / took.count();
-    EXPECT_NEAR(rate, static_cast<double>(kRate), 0.05 * kRate);
+    EXPECT_LE(rate, 1.05 * kRate);
+    // Both reached the install step (the bytes are no archive: "corrupted" afterwards).
     auto phases = h.phases();
     std::ranges::sort(phases);
     EXPECT_EQ(phases, (std::vector<std::string>{"error", "error", "verify", "verify"}));

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "client/src/downloads/download_mirrors.hpp"
 #include "client/src/downloads/download_throttle.hpp"
 
@@ -93,39 +96,54 @@ TEST(Throttle, EmptyBucketSaysHowLongToWait) {
     EXPECT_EQ(bucket.value.last_refill, start + 10ms);
 }
 
-// One job against a fake clock: chunks of `chunk` bytes, each piece's write lasting `write`,
-// each sleep ending `late` after the time asked. The rate it reaches over `bytes` bytes.
+// Jobs against a fake clock, sharing one bucket: each writes `bytes` bytes in chunks of `chunk`
+// bytes, each piece's write lasting `write`, each sleep ending `late` after the time asked. The
+// rate they reach together.
 struct Scenario {
     std::uint64_t rate;
     std::size_t chunk;
     std::chrono::microseconds write;
     std::chrono::microseconds late;
 };
-double simulated_rate(const Scenario& s, std::uint64_t bytes) {
+double simulated_rate(const Scenario& s, std::uint64_t bytes, std::size_t jobs = 1) {
     const auto start = Clock::now();
     Clock::time_point now = start;
     Guarded<RateBucket> bucket;
     bucket.value = {.rate_bps = s.rate, .tokens = 0.0, .last_refill = start};
     const MonotonicClock clock = [&] { return now; };
-    for (std::uint64_t done = 0; done < bytes;) {
-        for (std::size_t rest = s.chunk; rest > 0;) {
-            const ThrottleAnswer answer = take_piece(bucket, rest, clock);
-            if (const auto* wait = std::get_if<ThrottleWait>(&answer)) {
-                now += wait->duration + s.late;
-                continue;
-            }
-            const std::size_t piece = std::get<ThrottlePiece>(answer).bytes;
-            now += s.write;
-            rest -= piece;
-            done += piece;
+    struct Job {
+        Clock::time_point ready;  // when it next asks the bucket or ends its write
+        std::uint64_t done = 0;
+        std::size_t rest = 0;  // of the chunk in hand; 0 between chunks
+    };
+    std::vector<Job> all(jobs, Job{.ready = start});
+    const auto finished = [&](const Job& j) { return j.rest == 0 && j.done >= bytes; };
+    for (;;) {
+        // The unfinished job whose turn comes first acts.
+        const auto turn = [&](const Job& j) {
+            return finished(j) ? Clock::time_point::max() : j.ready;
+        };
+        Job& job = *std::ranges::min_element(all, {}, turn);
+        if (finished(job)) break;
+        now = job.ready;
+        if (job.rest == 0) job.rest = s.chunk;
+        const ThrottleAnswer answer = take_piece(bucket, job.rest, clock);
+        if (const auto* wait = std::get_if<ThrottleWait>(&answer)) {
+            job.ready = now + wait->duration + s.late;
+            continue;
         }
+        const std::size_t piece = std::get<ThrottlePiece>(answer).bytes;
+        job.ready = now + s.write;
+        job.rest -= piece;
+        job.done += piece;
     }
-    return static_cast<double>(bytes) / std::chrono::duration<double>(now - start).count();
+    const Clock::time_point end = std::ranges::max_element(all, {}, &Job::ready)->ready;
+    return static_cast<double>(bytes * jobs) / std::chrono::duration<double>(end - start).count();
 }
 
 // Whatever the bucket gains beyond its cap is lost. With pieces as large as the cap, a job that
 // slept until the bucket was full lost every late wake-up and every write that outlasted the
-// cap's 50 ms: 5 MB/s fell 9 % short with 5 ms late wake-ups.
+// cap's 50 ms: 5 MB/s fell 9 % short with 5 ms late wake-ups. Jobs side by side keep it together.
 TEST(Throttle, KeepsTheLimitDespiteLateWakeUpsAndSlowWrites) {
     const Scenario scenarios[] = {
         {1'000'000, 256 * 1024, 50us, 2ms},      {5'000'000, 4 << 20, 200us, 5ms},
@@ -134,10 +152,12 @@ TEST(Throttle, KeepsTheLimitDespiteLateWakeUpsAndSlowWrites) {
         {100'000'000, 4 << 20, 10ms, 10ms},      {100'000'000, 256 * 1024, 2ms, 1ms},
     };
     for (const Scenario& s : scenarios) {
-        const double rate = simulated_rate(s, 20 * s.rate);
-        EXPECT_NEAR(rate / static_cast<double>(s.rate), 1.0, 0.03)
-            << s.rate << " B/s, chunk " << s.chunk << ", write " << s.write.count() << " us, late "
-            << s.late.count() << " us";
+        for (const std::size_t jobs : {1, 2, 3}) {
+            const double rate = simulated_rate(s, 20 * s.rate / jobs, jobs);
+            EXPECT_NEAR(rate / static_cast<double>(s.rate), 1.0, 0.03)
+                << jobs << " job(s) sharing " << s.rate << " B/s, chunk " << s.chunk << ", write "
+                << s.write.count() << " us, late " << s.late.count() << " us";
+        }
     }
 }
 

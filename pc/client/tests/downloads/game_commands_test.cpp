@@ -56,8 +56,7 @@ class GameCommands : public ::testing::Test {
                             "bin/readme.txt", "2.0", h.env());
     }
     bool wait_until_no_job() const {
-        for (int i = 0; i < 1000 && !h.jobs_empty(); ++i) std::this_thread::sleep_for(10ms);
-        return h.jobs_empty();
+        return testing::eventually([&] { return h.jobs_empty(); });
     }
 
     testing::DownloadHarness h;
@@ -169,7 +168,8 @@ TEST_F(GameCommands, InstallRefusesAnUnusableDigestBeforeDownloading) {
 }
 
 TEST_F(GameCommands, PauseThenResumeEndsWithTheSameBytes) {
-    h.context.rate.bucket->value.rate_bps = 200'000;  // about 1.3 s for the archive
+    // About 13 s for the archive: the pause comes long before its end, even on a busy machine.
+    h.context.rate.bucket->value.rate_bps = 20'000;
     ScriptedServer server;
     server.on("GET", "/game.zip", serve_bytes(kArchive));
 
@@ -193,25 +193,27 @@ TEST_F(GameCommands, PauseThenResumeEndsWithTheSameBytes) {
 }
 
 TEST_F(GameCommands, InstallWhileAJobRunsSetsItBackToRun) {
-    // The body's second half comes late: once the job has taken the first half, the pause and
-    // the new install both happen while it waits for the rest, so it never sees the pause.
+    // The body's second half comes once the test lets it: once the job has taken the first half,
+    // the pause and the new install both happen while it waits for the rest, so it never sees
+    // the pause.
     const std::size_t half = kArchive.size() / 2;
-    h.context.timings.body_read = 10s;
+    h.context.timings.body_read = testing::kPatience;
     h.context.timings.event_interval = 0ms;  // every piece reports how far the job is
     ScriptedServer server;
+    const auto rest = std::make_shared<testkit::Gate>();
     server.on("GET", "/game.zip",
               Script()
                   .head(200, {{"Content-Length", std::to_string(kArchive.size())}})
                   .send(kArchive.substr(0, half))
-                  .pause(2s)
+                  .wait(rest)
                   .send(kArchive.substr(half)));
     ASSERT_TRUE(install("mon-jeu", server.url("/game.zip")));
     const auto taken = [&] {
         const auto all = h.progress();
         return all.empty() ? 0 : all.back().done;
     };
-    for (int i = 0; i < 150 && taken() < half; ++i) std::this_thread::sleep_for(10ms);
-    ASSERT_EQ(taken(), half) << "the job never took the first half";
+    ASSERT_TRUE(testing::eventually([&] { return taken() == half; }))
+        << "the job never took the first half";
     const auto job = [&] { return h.context.jobs.control_of("mon-jeu"); };
     const std::shared_ptr<JobControl> running = job();
     ASSERT_NE(running, nullptr);
@@ -219,6 +221,7 @@ TEST_F(GameCommands, InstallWhileAJobRunsSetsItBackToRun) {
     ASSERT_TRUE(install("mon-jeu", server.url("/game.zip")));
     EXPECT_EQ(job(), running) << "a new job replaced the running one";
     EXPECT_EQ(running->state.load(), JobState::run);
+    rest->open();
     ASSERT_TRUE(h.wait_for_phase("installed"));
     EXPECT_TRUE(wait_until_no_job());
     EXPECT_EQ(server.requests().size(), 1u);
@@ -226,7 +229,7 @@ TEST_F(GameCommands, InstallWhileAJobRunsSetsItBackToRun) {
 }
 
 TEST_F(GameCommands, CancelWithAJobDeletesThePartialDownload) {
-    h.context.rate.bucket->value.rate_bps = 100'000;
+    h.context.rate.bucket->value.rate_bps = 20'000;  // 13 s for the archive: cancelled long before
     ScriptedServer server;
     server.on("GET", "/game.zip", serve_bytes(kArchive));
     ASSERT_TRUE(install("mon-jeu", server.url("/game.zip")));
@@ -278,12 +281,13 @@ TEST_F(GameCommands, UninstallOfARunningGameIsRefused) {
 
 // The child half of the kill-and-resume case: downloads slowly into the given folders until the
 // parent kills it. Skipped unless the parent started it.
+constexpr std::uint64_t kChildRate = 25'000;
 TEST(KillAndResume, Child) {
     const char* url = std::getenv("ZUMI_CHILD_URL");
     const char* root = std::getenv("ZUMI_CHILD_ROOT");
     if (url == nullptr || root == nullptr) GTEST_SKIP() << "started by KillAndResume.Parent";
     testing::DownloadHarness h;
-    h.context.rate.bucket->value.rate_bps = 100'000;
+    h.context.rate.bucket->value.rate_bps = kChildRate;
     const std::string size = std::getenv("ZUMI_CHILD_SIZE");
     download_job(h.context, std::make_shared<JobControl>(),
                  DownloadOrder{.folder = root,
@@ -321,9 +325,8 @@ TEST_F(GameCommands, KilledDownloadResumesFromItsPartialDownload) {
         const auto size = fs::file_size(part, ec);
         return ec ? 0 : size;
     };
-    for (int i = 0; i < 500 && written() < kArchive.size() / 4; ++i) {
-        std::this_thread::sleep_for(10ms);
-    }
+    // A sixteenth of the archive: a fraction of a second into the ten it takes the child.
+    testing::eventually([&] { return written() >= kArchive.size() / 16; });
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);

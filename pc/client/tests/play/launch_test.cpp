@@ -20,7 +20,7 @@ using ::testing::ElementsAre;
 using testing::file_contents;
 using testing::write_file;
 
-constexpr auto kPatience = 20s;  // bound on waits for the test's own games; never reached
+using testing::kPatience;
 
 using testing::WaitingSink;
 

@@ -9,6 +9,7 @@
 #include "client/src/play/playtime_file.hpp"
 #include "client/tests/client_folders.hpp"
 #include "common/files/tests/hostile_files.hpp"
+#include "common/runtime/tests/eventually.hpp"
 #include "testkit/scripted_server.hpp"
 
 namespace zumi {
@@ -21,6 +22,7 @@ using testing::write_file;
 using testkit::reply;
 using testkit::Script;
 using testkit::ScriptedServer;
+using zumi::testing::kPatience;
 
 constexpr std::string_view kQueueOfThree =
     R"([{"slug":"a","minutes":1},{"slug":"b","minutes":2},{"slug":"c","minutes":3}])";
@@ -228,7 +230,7 @@ TEST_F(PlaytimeTest, StartedFlushRunsOnTheRuntime) {
     write_queue(R"([{"slug":"a","minutes":4}])");
     Runtime runtime;
     start_playtime_flush(runtime, context());
-    ASSERT_TRUE(server.wait_for_requests(1, 10s));
+    ASSERT_TRUE(server.wait_for_requests(1, kPatience));
     runtime.shutdown();  // waits for the running flush
     EXPECT_FALSE(std::filesystem::exists(queue_file()));
 }

@@ -23,11 +23,14 @@ using testkit::event_stream;
 using testkit::reply;
 using testkit::Script;
 
-constexpr auto kPatience = 20s;  // bound on waits for what must happen; never reached
+using testing::kPatience;
 constexpr auto kQuiet = 300ms;   // how long nothing must happen
+// The loop's delays in the tests, long enough that a doubled one stands out from the slack.
+constexpr auto kFirstDelay = 200ms;
+constexpr auto kMaxDelay = 2 * kFirstDelay;
 // The server times requests on arrival, a little after the client started them (more on a
 // loaded machine).
-constexpr auto kSlack = 30ms;
+constexpr auto kSlack = 150ms;
 
 TEST(LiveBackoff, WaitsAfterEachKindOfCycle) {
     LiveBackoff backoff{LiveTimings{}};
@@ -88,8 +91,8 @@ class LiveLoopTest : public ::testing::Test {
     std::atomic<bool> foreground = false;
     Live live;
     // Waits that the tests must never sit through are as long as their patience.
-    LiveTimings timings{.first_delay = 50ms,
-                        .max_delay = 100ms,
+    LiveTimings timings{.first_delay = kFirstDelay,
+                        .max_delay = kMaxDelay,
                         .long_wait = kPatience,
                         .read_bound = kPatience,
                         .head_bound = kPatience,
@@ -167,11 +170,11 @@ TEST_F(LiveLoopTest, FailuresBackOffAndAnEndedStreamReconnectsSoon) {
     server.once("GET", path, reply(204));
     server.on("GET", path, event_stream().stall());
     start();
-    EXPECT_GE(gap_before(2), 100ms - kSlack);  // twice the first delay
-    EXPECT_GE(gap_before(3), 100ms - kSlack);  // capped
-    EXPECT_GE(gap_before(4), 100ms - kSlack);
-    EXPECT_GE(gap_before(5), 50ms - kSlack);  // ended: back to the first delay
-    EXPECT_GE(gap_before(6), 50ms - kSlack);  // an empty 2xx body ended too
+    EXPECT_GE(gap_before(2), 2 * kFirstDelay - kSlack);  // twice the first delay
+    EXPECT_GE(gap_before(3), kMaxDelay - kSlack);        // capped
+    EXPECT_GE(gap_before(4), kMaxDelay - kSlack);
+    EXPECT_GE(gap_before(5), kFirstDelay - kSlack);  // ended: back to the first delay
+    EXPECT_GE(gap_before(6), kFirstDelay - kSlack);  // an empty 2xx body ended too
     EXPECT_TRUE(no_request_beyond(6));
 }
 
@@ -193,7 +196,7 @@ TEST_F(LiveLoopTest, ASilentStreamEnds) {
     server.on("GET", std::string(kNotificationStreamPath),
               event_stream().chunk(": hi\n\n").stall());
     start();
-    EXPECT_GE(gap_before(2), 150ms - kSlack);  // silence, then the first delay
+    EXPECT_GE(gap_before(2), timings.read_bound + kFirstDelay - kSlack);  // silence, then the delay
 }
 
 TEST_F(LiveLoopTest, AnAnswerHeadThatNeverComesCountsAsAFailure) {
@@ -201,7 +204,8 @@ TEST_F(LiveLoopTest, AnAnswerHeadThatNeverComesCountsAsAFailure) {
     timings.head_bound = 100ms;
     server.on("GET", std::string(kNotificationStreamPath), Script().stall());
     start();
-    EXPECT_GE(gap_before(2), 200ms - kSlack);  // the bound, then twice the first delay
+    // The bound, then twice the first delay.
+    EXPECT_GE(gap_before(2), timings.head_bound + 2 * kFirstDelay - kSlack);
 }
 
 TEST_F(LiveLoopTest, AnEventThatOutgrowsTheBufferEndsTheStream) {
@@ -213,7 +217,7 @@ TEST_F(LiveLoopTest, AnEventThatOutgrowsTheBufferEndsTheStream) {
     server.on("GET", std::string(kNotificationStreamPath), event_stream().stall());
     start();
     EXPECT_TRUE(server.wait_for_client_closes(1, kPatience));
-    EXPECT_GE(gap_before(2), 50ms - kSlack);  // ended
+    EXPECT_GE(gap_before(2), kFirstDelay - kSlack);  // ended
     EXPECT_TRUE(sink->events().empty());
 }
 

@@ -10,6 +10,7 @@
 #include "client/src/play/launch.hpp"
 #include "client/tests/client_folders.hpp"
 #include "common/json/value.hpp"
+#include "common/runtime/tests/eventually.hpp"
 #include "testkit/scripted_server.hpp"
 
 namespace zumi {
@@ -21,6 +22,7 @@ using ::testing::ElementsAreArray;
 using ::testing::Optional;
 using testkit::reply;
 using testkit::ScriptedServer;
+using zumi::testing::kPatience;
 
 constexpr std::string_view kHere = R"({"away":false,"game":null,"source":"pc"})";
 constexpr std::string_view kAway = R"({"away":true,"game":null,"source":"pc"})";
@@ -192,17 +194,17 @@ TEST_F(PresenceTest, NeverSendsWithoutASession) {
 TEST_F(PresenceTest, LoopWakesForGameStartAndEndAndForReconnects) {
     Runtime runtime;
     start_presence_loop(runtime, context(std::chrono::hours(1)));
-    ASSERT_TRUE(server.wait_for_requests(1, 5s));
+    ASSERT_TRUE(server.wait_for_requests(1, kPatience));
 
     now_playing("baobab-legends");
-    ASSERT_TRUE(server.wait_for_requests(2, 5s));
+    ASSERT_TRUE(server.wait_for_requests(2, kPatience));
     server.once("PUT", "/api/v1/me/presence", reply(503));
     now_playing(std::nullopt);
-    ASSERT_TRUE(server.wait_for_requests(3, 5s));
+    ASSERT_TRUE(server.wait_for_requests(3, kPatience));
 
     // The update failed; a reconnect wakes the loop, which sends it again at once.
     presence.wake->notify_one();
-    ASSERT_TRUE(server.wait_for_requests(4, 5s));
+    ASSERT_TRUE(server.wait_for_requests(4, kPatience));
 
     runtime.shutdown();  // the runtime's stop ends the loop
     EXPECT_THAT(bodies(), ElementsAre(kHere, kPlaying, kHere, kHere));
@@ -215,7 +217,7 @@ TEST_F(PresenceTest, LoopBeatsEveryCycle) {
     }
     Runtime runtime;
     start_presence_loop(runtime, context(20ms));
-    EXPECT_TRUE(server.wait_for_requests(4, 5s));
+    EXPECT_TRUE(server.wait_for_requests(4, kPatience));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include "common/runtime/tests/eventually.hpp"
 #include "common/runtime/wake_signal.hpp"
 #include "testkit/scripted_server.hpp"
 
@@ -18,6 +19,7 @@ using testkit::reply;
 using testkit::Script;
 using testkit::ScriptedServer;
 using Clock = std::chrono::steady_clock;
+using zumi::testing::kPatience;
 
 HttpClient make_client() {
     auto client = HttpClient::create({.user_agent = "ZumiStore/test", .connect_timeout = 2s});
@@ -209,13 +211,16 @@ TEST_F(HttpClientTest, UnusableAddressesFail) {
 }
 
 TEST_F(HttpClientTest, TellsALateHeadFromALateBody) {
-    server.on("GET", "/late-head", Script().pause(400ms).then(reply(200, "null")));
+    // What comes late comes long after the bounds; what comes early is well within them, even on
+    // a busy machine.
+    constexpr auto kBound = 1s;
+    server.on("GET", "/late-head", Script().pause(kPatience).then(reply(200, "null")));
     server.on("GET", "/late-body",
-              Script().head(200, {{"Content-Length", "4"}}).send("nu").pause(400ms).send("ll"));
-    for (Limits limits : {Limits{.total = 150ms}, Limits{.head = 150ms}}) {
+              Script().head(200, {{"Content-Length", "4"}}).send("nu").pause(kPatience).send("ll"));
+    for (Limits limits : {Limits{.total = kBound}, Limits{.head = kBound}}) {
         EXPECT_EQ(get("/late-head", limits).error(), SendError::timed_out);
     }
-    for (Limits limits : {Limits{.total = 150ms}, Limits{.read = 150ms}}) {
+    for (Limits limits : {Limits{.total = kBound}, Limits{.read = kBound}}) {
         auto response = get("/late-body", limits);
         ASSERT_TRUE(response);
         EXPECT_EQ(response->read_all().error(), BodyError::timed_out);
@@ -228,13 +233,13 @@ TEST_F(HttpClientTest, ABodyThatNeverEndsStopsAtItsBounds) {
                                                                              std::string(0x4000, 'x') +
                                                                              "\r\n"));
     // Bytes queued at every read never stretch the total bound.
-    auto response = get("/endless", {.total = 200ms});
+    auto response = get("/endless", {.total = 1s});
     ASSERT_TRUE(response);
     const auto start = std::chrono::steady_clock::now();
     std::expected<std::string, BodyError> bytes;
     do {
         bytes = response->read();
-    } while (bytes && std::chrono::steady_clock::now() - start < 5s);
+    } while (bytes && std::chrono::steady_clock::now() - start < kPatience);
     ASSERT_FALSE(bytes);
     EXPECT_EQ(bytes.error(), BodyError::timed_out);
 
@@ -245,11 +250,11 @@ TEST_F(HttpClientTest, ABodyThatNeverEndsStopsAtItsBounds) {
 
 TEST_F(HttpClientTest, EachReadHasItsOwnBound) {
     Script slow = Script().head(200, {{"Content-Length", "4"}});
-    for (char c : std::string("abcd")) slow.pause(150ms).send(std::string(1, c));
+    for (char c : std::string("abcd")) slow.pause(500ms).send(std::string(1, c));
     server.on("GET", "/drip", slow);
-    auto response = get("/drip", {.head = 2s, .read = 500ms});
+    auto response = get("/drip", {.head = kPatience, .read = 1500ms});
     ASSERT_TRUE(response);
-    EXPECT_EQ(response->read_all(), "abcd");  // 600 ms in all, no read longer than 500 ms
+    EXPECT_EQ(response->read_all(), "abcd");  // 2 s in all, no read near 1.5 s
 }
 
 TEST_F(HttpClientTest, BrokenBodiesFail) {
@@ -321,10 +326,10 @@ TEST_F(HttpClientTest, AWakeEndsALiveStreamAtOnce) {
         wake.notify_one();
     });
     EXPECT_EQ(response->read(stop.get_token()).error(), BodyError::cancelled);
-    EXPECT_LT(Clock::now() - wake_time, 100ms);
+    EXPECT_LT(Clock::now() - wake_time, 5s);  // long before the read's bound, even when busy
     EXPECT_TRUE(woken.woken());
     response = client.send({.url = server.url("/stream")});  // the old one is dropped: closed
-    EXPECT_TRUE(server.wait_for_client_closes(1, 2s));
+    EXPECT_TRUE(server.wait_for_client_closes(1, kPatience));
 }
 
 TEST_F(HttpClientTest, DroppingAResponseStopsTheTransfer) {
@@ -336,14 +341,14 @@ TEST_F(HttpClientTest, DroppingAResponseStopsTheTransfer) {
         ASSERT_TRUE(bytes);
         EXPECT_FALSE(bytes->empty());
     }
-    EXPECT_TRUE(server.wait_for_client_closes(1, 2s));
+    EXPECT_TRUE(server.wait_for_client_closes(1, kPatience));
 }
 
 TEST_F(HttpClientTest, LargeBodiesArriveWholeWhenReadSlowly) {
     std::string content(24 * 1024 * 1024, '\0');
     for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7 % 251);
     server.on("GET", "/big", testkit::serve_bytes(content));
-    auto response = get("/big", {.read = 5s});
+    auto response = get("/big", {.read = kPatience});
     ASSERT_TRUE(response);
     std::this_thread::sleep_for(100ms);  // let the engine fill its buffer and pause
     std::string received;

@@ -6,11 +6,13 @@
 
 namespace zumi::testing {
 
-// Whether `condition` holds within `patience`, checked every few milliseconds; the patience is
-// used up only when a test fails.
+// The bound on a test's wait for something that must happen: far above the time it takes on a
+// busy machine, so that it is used up only when a test fails.
+inline constexpr std::chrono::seconds kPatience{60};
+
+// Whether `condition` holds within `patience`, checked every few milliseconds.
 template <class Condition>
-bool eventually(Condition condition,
-                std::chrono::milliseconds patience = std::chrono::seconds(10)) {
+bool eventually(Condition condition, std::chrono::milliseconds patience = kPatience) {
     const auto deadline = std::chrono::steady_clock::now() + patience;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline) return false;

@@ -20,9 +20,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kPatience = 10s;  // only reached when a test fails
-
 using testing::eventually;
+using testing::kPatience;
 
 // Runs its callback when destroyed: tells whether a queued task was dropped.
 struct OnDestroy {

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "common/runtime/tests/eventually.hpp"
+
 namespace zumi {
 namespace {
 
@@ -37,7 +39,7 @@ TEST(RunWithin, ReportsCompletionInTime) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_TRUE(run_within(c.fn, 10s));
+        EXPECT_TRUE(run_within(c.fn, testing::kPatience));
     }
 }
 

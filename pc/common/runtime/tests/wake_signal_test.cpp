@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "common/runtime/tests/eventually.hpp"
+
 namespace zumi {
 namespace {
 
@@ -15,9 +17,9 @@ using namespace std::chrono_literals;
 // Long enough to tell "returned at once" from "waited"; short enough to keep the suite fast.
 constexpr auto kShort = 20ms;
 
-// A wait that must return at once; a generous bound keeps slow sanitizer runs green.
+// A wait that must return at once; the tests' patience keeps slow sanitizer runs green.
 bool returns_at_once(WakeSignal& signal) {
-    return signal.wait_for(5s);
+    return signal.wait_for(testing::kPatience);
 }
 
 TEST(WakeSignal, StartsWithoutStoredWakeUp) {

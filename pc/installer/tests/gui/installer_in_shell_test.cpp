@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include "common/runtime/tests/eventually.hpp"
 #include "installer/src/command_handler.hpp"
 #include "installer/src/exit_cleanup.hpp"
 #include "installer/src/installer_context.hpp"
@@ -64,7 +65,10 @@ TEST(InstallerInShell, InstallsAndUninstallsFromThePage) {
                 const steps = [];
                 await window.__ZUMI__.event.listen('progress', (e) => steps.push(e.payload));
                 const answer = await window.__ZUMI__.core.invoke('install', {desktop: true});
-                await new Promise((resolve) => setTimeout(resolve, 100));
+                // The events may come after the answer: until the last step's.
+                while (steps[steps.length - 1]?.step !== 'done') {
+                    await new Promise((resolve) => setTimeout(resolve, 10));
+                }
                 return {answer, first: JSON.stringify(steps[0]),
                         last: JSON.stringify(steps[steps.length - 1])};)");
             ASSERT_TRUE(installed) << installed.error();
@@ -108,9 +112,8 @@ TEST(InstallerInShell, LaunchStartsTheClientThenEndsAfterStartingTheCleanUp) {
         },
         [shared](App&, const RunEvent& event) { on_run_event(*shared, event, 0s); }));
 
-    for (int i = 0; i < 500 && (!fs::exists(dir / "started") || fs::exists(engine.data)); ++i) {
-        std::this_thread::sleep_for(10ms);
-    }
+    zumi::testing::eventually(
+        [&] { return fs::exists(dir / "started") && !fs::exists(engine.data); });
     EXPECT_EQ(file_contents(dir / "started"), dir.string() + "\n");
     EXPECT_FALSE(fs::exists(engine.data));
     EXPECT_FALSE(fs::exists(engine.cache));

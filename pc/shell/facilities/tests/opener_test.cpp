@@ -2,12 +2,11 @@
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
+#include "common/runtime/tests/eventually.hpp"
 #include "shell/facilities/gio_opener.hpp"
 
 namespace zumi::shell {
@@ -64,10 +63,7 @@ void write_file(const fs::path& path, const std::string& text) {
 }
 
 bool wait_for_file(const fs::path& path) {
-    for (int i = 0; i < 500 && !fs::exists(path); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return fs::exists(path);
+    return zumi::testing::eventually([&] { return fs::exists(path); });
 }
 
 // A desktop of our own, whose default browser records its arguments and then waits until the

@@ -9,7 +9,8 @@ import time
 import urllib.error
 import urllib.request
 
-TIME_LIMIT = 30
+# Far above what each step takes on a busy machine.
+TIME_LIMIT = 60
 
 
 def free_port():

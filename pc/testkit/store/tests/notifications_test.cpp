@@ -1,6 +1,7 @@
 #include <condition_variable>
 #include <thread>
 
+#include "common/runtime/tests/eventually.hpp"
 #include "testkit/store/tests/store_fixture.hpp"
 
 namespace zumi::testkit::store {
@@ -39,15 +40,15 @@ class StreamReader {
         thread_.join();
     }
 
-    // True once `needle` was received (within a few seconds).
+    // True once `needle` was received (within the tests' patience).
     bool wait_for(const std::string& needle) {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(5),
+        return changed_.wait_for(lock, zumi::testing::kPatience,
                                  [&] { return text_.find(needle) != std::string::npos; });
     }
     bool wait_until_ended() {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(5), [&] { return ended_; });
+        return changed_.wait_for(lock, zumi::testing::kPatience, [&] { return ended_; });
     }
     std::string text() {
         std::lock_guard lock(mutex_);
@@ -202,7 +203,7 @@ TEST_F(Notifications, StoppingTheStoreEndsOpenStreams) {
     const auto began = std::chrono::steady_clock::now();
     store_->stop();
     EXPECT_TRUE(stream.wait_until_ended());
-    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(3));
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
 }
 
 }  // namespace

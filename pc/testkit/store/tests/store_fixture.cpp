@@ -5,6 +5,7 @@
 #include <fstream>
 #include <vector>
 
+#include "common/runtime/tests/eventually.hpp"
 #include "testkit/zip/zip_writer.hpp"
 
 namespace zumi::testkit::store {
@@ -84,7 +85,7 @@ void StoreTest::TearDown() {
 Answer StoreTest::call(const std::string& method, const std::string& path, const std::string& token,
                        const std::optional<Json>& body, const httplib::Headers& extra) {
     httplib::Client client("127.0.0.1", store_->port());
-    client.set_read_timeout(std::chrono::seconds(10));
+    client.set_read_timeout(zumi::testing::kPatience);
     httplib::Headers headers = extra;
     if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
     const std::string payload = body ? body->dump() : std::string();

@@ -8,6 +8,7 @@ import { chromium, type Browser, type BrowserContext, type Page } from 'playwrig
 import { afterAll, beforeAll } from 'vitest';
 import fakeShellSource from '../support/fake-shell.js?raw';
 import type { Answers } from '../support/fakeShell';
+import { patienceMs } from '../support/patience';
 
 export const distDir = join(__dirname, '..', '..', 'dist');
 
@@ -75,6 +76,7 @@ export async function openPage(
     viewport: { width: 1440, height: 900 },
     reducedMotion: options.reducedMotion ?? 'no-preference',
   });
+  context.setDefaultTimeout(patienceMs);
   const blocked: string[] = [];
   const blockedPictures: string[] = [];
   await context.route('**/*', (route) => {

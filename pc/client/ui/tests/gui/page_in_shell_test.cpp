@@ -29,7 +29,8 @@ TEST(PageInShell, ShowsTheFrameFromTheEmbeddedAssets) {
         AppBuilder(), client::client_context(client_page_assets()), [](App& app) {
             ASSERT_TRUE(testing::wait_for_page(app, "main"));
             const auto look = testing::page_eval(app, "main", R"(
-                for (let i = 0; i < 200 && !document.querySelector('#root header'); i++) {
+                // Until the page has drawn its frame; the wait for this script bounds it.
+                while (!document.querySelector('#root header')) {
                     await new Promise((resolve) => setTimeout(resolve, 25));
                 }
                 const style = (selector) => getComputedStyle(document.querySelector(selector));

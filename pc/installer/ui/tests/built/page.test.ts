@@ -8,10 +8,13 @@ import { afterAll, beforeAll, expect, it } from 'vitest';
 const distDir = join(__dirname, '..', '..', 'dist');
 const origin = 'http://installer.test';
 
-// Runs in the page before its own script: answers "info" at once and "install" after 300 ms.
+// Runs in the page before its own script: answers "info" at once and "install" once the test calls
+// `finishInstall`.
 function fakeShell() {
   const calls: string[] = [];
   const listeners: ((event: { payload: unknown }) => void)[] = [];
+  let finishInstall = () => {};
+  const installFinished = new Promise<void>((resolve) => (finishInstall = resolve));
   const invoke = (cmd: string) => {
     calls.push(cmd);
     if (cmd === 'info') {
@@ -19,13 +22,14 @@ function fakeShell() {
     }
     if (cmd === 'install') {
       for (const listener of listeners) listener({ payload: { step: 'done', pct: 1 } });
-      return new Promise((resolve) => setTimeout(resolve, 300));
+      return installFinished.then(() => null);
     }
     return Promise.resolve(null);
   };
   const currentWindow = { minimize: () => invoke('minimize'), close: () => invoke('close') };
   Object.assign(window, {
     fakeCalls: calls,
+    finishInstall,
     __ZUMI__: {
       core: { invoke },
       event: { listen: (_: string, listener: (event: { payload: unknown }) => void) => Promise.resolve(listeners.push(listener)) },
@@ -33,6 +37,9 @@ function fakeShell() {
     },
   });
 }
+
+// What any one step may take on a busy machine.
+const pageTimeoutMs = 60_000;
 
 let browser: Browser;
 beforeAll(async () => {
@@ -42,6 +49,7 @@ afterAll(() => browser?.close());
 
 async function open(): Promise<{ page: Page; requests: string[]; errors: string[] }> {
   const page = await browser.newPage({ viewport: { width: 460, height: 580 } });
+  page.setDefaultTimeout(pageTimeoutMs);
   const requests: string[] = [];
   const errors: string[] = [];
   page.on('pageerror', (error) => errors.push(error.message));
@@ -77,7 +85,8 @@ it('runs an installation from the welcome screen to the done screen', async () =
   const { page, errors } = await open();
   await page.locator('#installBtn').click();
   await page.locator('#working').waitFor();
-  await page.locator('#done').waitFor({ timeout: 5000 });
+  await page.evaluate(() => (window as unknown as { finishInstall: () => void }).finishInstall());
+  await page.locator('#done').waitFor();
   expect(await page.locator('#doneTitle').textContent()).toBe('Zumi Store est prêt !');
   expect(await page.evaluate(() => (window as unknown as { fakeCalls: string[] }).fakeCalls)).toEqual(['info', 'install']);
   expect(errors).toEqual([]);

@@ -7,7 +7,7 @@
 namespace zumi::shell::testing {
 namespace {
 
-constexpr auto kAnswerTimeout = std::chrono::seconds(10);
+constexpr auto kAnswerTimeout = zumi::testing::kPatience;
 constexpr auto kPollPeriod = std::chrono::milliseconds(20);
 
 struct LineRead {

@@ -2,6 +2,7 @@ import { act, cleanup, fireEvent, screen, within } from '@testing-library/react'
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { commandNames, settle, type Reply } from '../../../tests/support/fakeShell';
 import { renderWithFriends, signedInStart, type RenderedWithFriends } from '../../../tests/support/friends';
+import { patienceMs } from '../../../tests/support/patience';
 import type { NotificationItem } from '../../notifications/items';
 import { NotificationsBell, unreadBadge } from './NotificationsBell';
 
@@ -161,7 +162,7 @@ describe('the notifications bell', () => {
     await act(() => settle());
     expect(mounted!.running.value().route).toEqual(route);
     const opens = () => shell().calls.filter((call) => call.cmd === 'plugin:opener|open_url').map((call) => call.args.url);
-    await vi.waitFor(() => expect(opens()).toEqual(opened ? [opened] : []));
+    await vi.waitFor(() => expect(opens()).toEqual(opened ? [opened] : []), { timeout: patienceMs });
   });
 
   it('marks everything read without ids and hides the badge at once', async () => {
