@@ -85,7 +85,7 @@ inline std::optional<std::tuple<ino_t, mode_t, off_t>> entry_at(const std::files
 // borrows must outlive the blocked call.
 template <class Step>
 std::optional<std::invoke_result_t<Step&>> within_patience(
-    Step step, std::chrono::milliseconds patience = std::chrono::seconds(10)) {
+    Step step, std::chrono::milliseconds patience = kPatience) {
     using Result = std::invoke_result_t<Step&>;
     struct Outcome {
         std::mutex lock;
