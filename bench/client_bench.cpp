@@ -66,6 +66,10 @@ constexpr auto kDownloadSettle = 3s;
 constexpr const char* kArchiveRate = "250";  // bytes per second: the demo archives (7 KB) take half a minute
 constexpr const char* kSearchText = "lemur";
 constexpr int kScrollLimitSeconds = 60;
+constexpr int kScrollStep = 40;  // px a frame: a wheel's notch
+// 3,000 cards are some 240,000 px high: a wheel's notch a frame would not reach the end in the
+// time limit; half a screen a frame still draws every row on the way.
+constexpr int kLargeScrollStep = 400;
 
 struct Options {
     int runs = 3;
@@ -293,7 +297,7 @@ Tour tour(const std::string& client, const std::string& store, bench::Desktop& d
     std::this_thread::sleep_for(kSettle);
     out.home_cpu = idle_cpu(session.client(), options);
     out.home_pss = bench::tree_pss_mib(session.client());
-    const auto scrolled = session.run(scripts::kScrollToEnd, {kScrollLimitSeconds});
+    const auto scrolled = session.run(scripts::kScrollToEnd, {kScrollLimitSeconds, kScrollStep});
     for (const auto& value : scrolled["intervals"]) out.home_scroll_frames.push_back(value);
     for (const auto& value : session.run(scripts::kSlideChangeFrames, {12})) out.slide_frames.push_back(value);
 
@@ -307,7 +311,7 @@ Tour tour(const std::string& client, const std::string& store, bench::Desktop& d
         std::this_thread::sleep_for(kSettle);
         out.view_cpu.emplace_back(view.name, idle_cpu(session.client(), options));
         if (std::strcmp(view.name, "catalogue") == 0) {
-            session.run(scripts::kScrollToEnd, {kScrollLimitSeconds});
+            session.run(scripts::kScrollToEnd, {kScrollLimitSeconds, kScrollStep});
             out.catalogue_end_pss = bench::tree_pss_mib(session.client());
         }
     }
@@ -360,7 +364,7 @@ Growth growth(const std::string& client, const std::string& store) {
         if (out.shown != kLargeCatalogue) std::this_thread::sleep_for(200ms);
     }
     std::this_thread::sleep_for(kSettle);
-    const auto scrolled = session.run(scripts::kScrollToEnd, {kScrollLimitSeconds});
+    const auto scrolled = session.run(scripts::kScrollToEnd, {kScrollLimitSeconds, kLargeScrollStep});
     for (const auto& value : scrolled["intervals"]) out.scroll_frames.push_back(value);
     out.scrolled_to_end = scrolled["end"].get<bool>();
     out.end_pss = bench::tree_pss_mib(session.client());
@@ -440,7 +444,7 @@ int main(int argc, char** argv) {
     std::printf("frame intervals\n");
     figure("slide change on the home view", frames_text(seen.slide_frames));
     figure("scroll of the home view", frames_text(seen.home_scroll_frames));
-    figure("scroll of 3,000 games", frames_text(grown.scroll_frames));
+    figure("scroll of 3,000 games, " + std::to_string(kLargeScrollStep) + " px a frame", frames_text(grown.scroll_frames));
 
     std::printf("growth: %d games from the fake store\n", kLargeCatalogue);
     figure("games the catalogue view shows", std::to_string(grown.shown), "= " + std::to_string(kLargeCatalogue),

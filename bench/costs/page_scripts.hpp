@@ -94,11 +94,11 @@ answer(async () => {
 });
 )js";
 
-// Scrolls the main area down by 40 px a frame to its end (waiting for content that grows as it
-// scrolls), for at most arguments[0] seconds; answers the frame intervals (ms) and whether the
-// end was reached.
+// Scrolls the main area down by arguments[1] px a frame to its end (waiting for content that grows
+// as it scrolls), for at most arguments[0] seconds; answers the frame intervals (ms) and whether
+// the end was reached.
 constexpr const char* kScrollToEnd = R"js(
-const limitSeconds = arguments[0];
+const [limitSeconds, step] = arguments;
 answer(async () => {
   const area = document.querySelector('main');
   area.scrollTop = 0;
@@ -112,7 +112,7 @@ answer(async () => {
       const atEnd = area.scrollTop + area.clientHeight >= area.scrollHeight - 1;
       endSince = atEnd ? (endSince ?? now) : null;
       if ((endSince !== null && now - endSince > 1000) || now - started > limitSeconds * 1000) return resolve();
-      area.scrollTop += 40;
+      area.scrollTop += step;
       requestAnimationFrame(frame);
     };
     requestAnimationFrame(frame);
