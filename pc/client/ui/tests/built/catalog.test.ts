@@ -58,3 +58,27 @@ describe('catalogue at start-up', () => {
     await context.close();
   });
 });
+
+describe('prices in the catalogue grid', () => {
+  it('keep each amount on one line at the window’s minimum width', async () => {
+    const { context, page, errors } = await built.open({ ...store, list_games: { error: 'api_unreachable' } });
+    await page.setViewportSize({ width: 1100, height: 800 });
+    await page.getByRole('button', { name: 'Catalogue' }).click();
+    await page.locator('main s').first().waitFor();
+
+    const pieces = await page.evaluate(() =>
+      [...document.querySelectorAll('main s')].flatMap((struck) =>
+        [...struck.parentElement!.children].map((piece) => {
+          const range = document.createRange();
+          range.selectNodeContents(piece);
+          const lines = new Set([...range.getClientRects()].map((rect) => Math.round(rect.top))).size;
+          return { text: piece.textContent, lines };
+        }),
+      ),
+    );
+    expect(pieces.length).toBeGreaterThan(0);
+    expect(pieces.filter((piece) => piece.lines !== 1)).toEqual([]);
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+});
