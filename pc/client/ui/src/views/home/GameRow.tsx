@@ -1,11 +1,17 @@
-// A titled row of game cards that scrolls sideways by pages, with its page count.
-import { useCallback, useEffect, useRef, useState } from 'react';
+// A titled row of game cards that scrolls sideways by pages, with its page count. Only the cards
+// within a page of the visible part are drawn, each in its own column of the track; the columns of
+// the others stay empty, so the track keeps its whole width and page count.
+import { useCallback, useLayoutEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { CatalogGame } from '../../catalog/catalogGame';
 import { rowPages, type RowPages } from '../../lib/rowPages';
 import { GameCard } from '../../ui/GameCard';
 import { Icon } from '../../ui/icons';
 import { button, buttonRadius } from '../../ui/patterns';
+import { rowWindow, type RowWindow } from './rowWindow';
+
+/** Cards drawn before the track is measured: more than a page at the widest. */
+const cardsBeforeMeasure = 10;
 
 const pagerButton = `flex size-9 items-center justify-center ${buttonRadius.medium} ${button.outlined} disabled:opacity-30`;
 
@@ -13,15 +19,24 @@ export function GameRow({ title, items, onSeeAll }: { title: string; items: Cata
   const { t } = useTranslation();
   const trackRef = useRef<HTMLDivElement>(null);
   const [pages, setPages] = useState<RowPages>({ page: 1, total: 1 });
+  const [drawn, setDrawn] = useState<RowWindow>({ first: 0, end: cardsBeforeMeasure });
+  const count = useRef(items.length);
+  count.current = items.length;
 
   const measure = useCallback(() => {
     const track = trackRef.current;
     if (!track) return;
     const next = rowPages(track);
     setPages((shown) => (shown.page === next.page && shown.total === next.total ? shown : next));
+    // Any drawn column gives the width of all; without one laid out, every card is drawn.
+    const columnWidth = track.firstElementChild?.getBoundingClientRect().width ?? 0;
+    const pitch = columnWidth > 0 ? columnWidth + (parseFloat(getComputedStyle(track).columnGap) || 0) : 0;
+    const { scrollLeft, clientWidth } = track;
+    const near = rowWindow(count.current, pitch, scrollLeft - clientWidth, scrollLeft + 2 * clientWidth);
+    setDrawn((shown) => (shown.first === near.first && shown.end === near.end ? shown : near));
   }, []);
 
-  useEffect(() => {
+  useLayoutEffect(() => {
     measure();
     const track = trackRef.current;
     if (!track || typeof ResizeObserver === 'undefined') return;
@@ -71,11 +86,12 @@ export function GameRow({ title, items, onSeeAll }: { title: string; items: Cata
         onScroll={measure}
         className="scroll-row grid snap-x pt-1 pb-3 snap-proximity auto-cols-[calc((100%-100px)/6)] grid-flow-col gap-5 overflow-x-auto 2xl:auto-cols-[calc((100%-140px)/8)]"
       >
-        {items.map((game) => (
-          <div key={game.slug} className="snap-start">
+        {items.slice(drawn.first, drawn.end).map((game, offset) => (
+          <div key={game.slug} className="snap-start" style={{ gridColumnStart: drawn.first + offset + 1 }}>
             <GameCard game={game} />
           </div>
         ))}
+        {drawn.end < items.length && <div aria-hidden="true" style={{ gridColumnStart: items.length }} />}
       </div>
     </section>
   );

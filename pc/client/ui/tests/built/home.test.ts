@@ -1,0 +1,57 @@
+// The home view's rows with a large catalogue: each draws a few pages of cards around what is
+// visible, while its width, page count and last card stay those of the whole row.
+import { describe, expect, it } from 'vitest';
+import { summary } from '../support/summary';
+import { builtPage } from './harness';
+
+const built = builtPage();
+
+const gameCount = 300;
+const games = Array.from({ length: gameCount }, (_, n) =>
+  summary({
+    id: `00000000-0000-4000-8000-${n.toString(16).padStart(12, '0')}`,
+    slug: `jeu-${n}`,
+    title: `Jeu numéro ${n}`,
+  }),
+);
+
+describe('a home row of the whole catalogue', () => {
+  it('draws the cards near its visible page and keeps its pages', async () => {
+    const { context, page, errors } = await built.open({
+      installed_games: { result: [] },
+      account_me: { result: null },
+      list_games: { result: games },
+    });
+    // Six cards a page at 1440 px, and the gaps of the whole row spill onto one more page.
+    const pages = gameCount / 6 + 1;
+    const row = page.locator('section', { has: page.getByRole('heading', { name: 'Nouveautés' }) });
+    await row.getByText(`1 sur ${pages}`).waitFor();
+    const track = row.locator('.scroll-row');
+    const titles = () => track.evaluate((element) => [...element.querySelectorAll('button')].map((card) => card.textContent ?? ''));
+
+    const first = await titles();
+    expect(first.length).toBeGreaterThanOrEqual(6);
+    expect(first.length).toBeLessThanOrEqual(18);
+    expect(first[0]).toContain('Jeu numéro 299');
+    expect(first.some((title) => title.includes('Jeu numéro 285'))).toBe(false);
+
+    await row.getByRole('button', { name: 'Suivant' }).click();
+    await row.getByText(`2 sur ${pages}`).waitFor();
+    await row.getByText('Jeu numéro 285').waitFor();
+
+    await track.evaluate((element) => (element.scrollLeft = element.scrollWidth));
+    await row.getByText(`${pages} sur ${pages}`).waitFor();
+    await expect.poll(async () => (await titles()).at(-1)).toContain('Jeu numéro 0');
+    const last = await titles();
+    expect(last.length).toBeLessThanOrEqual(18);
+    expect(last.some((title) => title.includes('Jeu numéro 299'))).toBe(false);
+    // The last card ends where the scrolled track ends.
+    const edges = await track.evaluate((element) => ({
+      card: element.querySelector('div:has(> button):last-of-type')!.getBoundingClientRect().right,
+      track: element.getBoundingClientRect().right,
+    }));
+    expect(Math.abs(edges.card - edges.track)).toBeLessThanOrEqual(1);
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+});
