@@ -3,8 +3,8 @@
 import { useEffect, useId, useMemo, useRef, useState, type KeyboardEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { CatalogGame } from '../catalog/catalogGame';
-import { indexAhead } from '../catalog/search';
 import { clearRecentSearches, loadRecentSearches, saveRecentSearch } from '../catalog/recentSearches';
+import { indexAhead } from '../catalog/search';
 import { enterChoice, moveHighlight, searchBoxResults } from '../catalog/searchBox';
 import { useStore } from '../store/StoreProvider';
 import { Icon } from '../ui/icons';
