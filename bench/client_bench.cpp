@@ -450,7 +450,9 @@ int main(int argc, char** argv) {
     figure("games the catalogue view shows", std::to_string(grown.shown), "= " + std::to_string(kLargeCatalogue),
            grown.shown == kLargeCatalogue, "growth shown");
     const double keystroke = grown.keystrokes.empty() ? 1e9 : *std::max_element(grown.keystrokes.begin(), grown.keystrokes.end());
-    figure("search keystroke to next frame, longest", number("%.0f ms", keystroke) + " (" + kSearchText + ")",
+    std::string each_key;
+    for (const double delay : grown.keystrokes) each_key += (each_key.empty() ? "" : " / ") + number("%.0f", delay);
+    figure("search keystroke to next frame, longest", number("%.0f ms", keystroke) + " (" + kSearchText + ": " + each_key + ")",
            "<= " + number("%g ms", kKeystrokeGoalMs), keystroke <= kKeystrokeGoalMs, "growth keystroke");
     const double growth_ratio = grown.end_pss.total() / seen.catalogue_end_pss.total();
     figure("catalogue scrolled to its end",

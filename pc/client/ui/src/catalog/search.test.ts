@@ -85,6 +85,16 @@ describe('searchGames', () => {
     expect(slugs(catalog)).toEqual(before);
   });
 
+  it('ranks by trigrams each game by its own closest words, across games that share words', () => {
+    const sharing = catalogOf(
+      { title: 'Valley Farm', popularity: 90 },
+      { title: 'Dragons of the Valley', popularity: 50 },
+      { title: 'Dragon Quest', popularity: 50 },
+      { title: 'Dragon Valley', popularity: 10 },
+    );
+    expect(slugs(searchGames(sharing, 'drago valey'))).toEqual(['game-4', 'game-2']);
+  });
+
   it('finds nothing for a query that matches no game', () => {
     expect(searchGames(catalog, 'qqq')).toEqual([]);
   });

@@ -39,11 +39,32 @@ export function trigramSimilarity(a: string, b: string): number {
 const minTrigramQueryLength = 3;
 const minWordSimilarity = 0.4;
 
+/**
+ * Every word of the games searched so far, each with its trigrams. Titles, studios, genres and
+ * tags share most of their words (a catalogue of 3,000 games has some 27,000 words, 3,000 of them
+ * distinct), so a query word is compared with each distinct word once, by its number.
+ */
+const vocabulary = {
+  numbers: new Map<string, number>(),
+  trigrams: [] as ReadonlySet<string>[],
+};
+
+function wordNumber(word: string): number {
+  let number = vocabulary.numbers.get(word);
+  if (number === undefined) {
+    number = vocabulary.trigrams.push(trigrams(word)) - 1;
+    vocabulary.numbers.set(word, number);
+  }
+  return number;
+}
+
 /** What a game is matched on, normalized once per game object rather than once per keystroke. */
 interface GameIndex {
   title: string;
+  /** A space and the title: holds a space and the query when a title word begins with it. */
+  spacedTitle: string;
   words: string[];
-  wordTrigrams: Set<string>[];
+  wordNumbers: number[];
 }
 
 const indexes = new WeakMap<SearchableGame, GameIndex>();
@@ -53,31 +74,57 @@ function gameIndex(game: SearchableGame): GameIndex {
   if (!index) {
     const text = [game.title, game.studio, game.genres.join(' '), game.tags.join(' ')].join(' ');
     const words = normalizeSearch(text).split(' ').filter((word) => word !== '');
-    index = { title: normalizeSearch(game.title), words, wordTrigrams: words.map(trigrams) };
+    const title = normalizeSearch(game.title);
+    index = { title, spacedTitle: ` ${title}`, words, wordNumbers: words.map(wordNumber) };
     indexes.set(game, index);
   }
   return index;
 }
 
+/** A query word's trigram similarity to the vocabulary's words, each worked out once per query. */
+class QueryWord {
+  private readonly pieces: ReadonlySet<string>;
+  private readonly similarities: number[] = [];
+
+  constructor(word: string) {
+    this.pieces = trigrams(word);
+  }
+
+  /** The similarity of the closest of these vocabulary words. */
+  closest(wordNumbers: readonly number[]): number {
+    let closest = 0;
+    for (const number of wordNumbers) {
+      let similarity = this.similarities[number];
+      if (similarity === undefined) {
+        similarity = sharedTrigramShare(this.pieces, vocabulary.trigrams[number]!);
+        this.similarities[number] = similarity;
+      }
+      if (similarity > closest) closest = similarity;
+    }
+    return closest;
+  }
+}
+
 interface PreparedQuery {
   text: string;
+  spacedText: string;
   words: string[];
-  wordTrigrams: Set<string>[];
+  byTrigrams: QueryWord[];
 }
 
 const prepareQuery = (text: string): PreparedQuery => {
   const words = text.split(' ');
-  return { text, words, wordTrigrams: words.map(trigrams) };
+  return { text, spacedText: ` ${text}`, words, byTrigrams: words.map((word) => new QueryWord(word)) };
 };
 
 function scoreOf(game: GameIndex, query: PreparedQuery): number {
   if (game.title.startsWith(query.text)) return 1;
-  if (` ${game.title}`.includes(` ${query.text}`)) return 0.9;
+  if (game.spacedTitle.includes(query.spacedText)) return 0.9;
   if (query.words.every((queryWord) => game.words.some((word) => word.startsWith(queryWord)))) return 0.7;
   if (query.text.length < minTrigramQueryLength) return 0;
   let weakest = 1;
-  for (const pieces of query.wordTrigrams) {
-    const closest = Math.max(0, ...game.wordTrigrams.map((word) => sharedTrigramShare(pieces, word)));
+  for (const queryWord of query.byTrigrams) {
+    const closest = queryWord.closest(game.wordNumbers);
     if (closest < minWordSimilarity) return 0;
     weakest = Math.min(weakest, closest);
   }
@@ -98,9 +145,31 @@ export function searchGames<Game extends SearchableGame>(games: readonly Game[],
   const normalized = normalizeSearch(query);
   if (normalized === '') return [...games];
   const prepared = prepareQuery(normalized);
-  return games
-    .map((game) => ({ game, score: scoreOf(gameIndex(game), prepared) }))
-    .filter((scored) => scored.score > 0)
-    .sort((a, b) => b.score - a.score || b.game.popularity - a.game.popularity)
-    .map((scored) => scored.game);
+  const matches: { game: Game; score: number }[] = [];
+  for (const game of games) {
+    const score = scoreOf(gameIndex(game), prepared);
+    if (score > 0) matches.push({ game, score });
+  }
+  return matches.sort((a, b) => b.score - a.score || b.game.popularity - a.game.popularity).map((match) => match.game);
+}
+
+const gamesPerSlice = 200;
+
+/**
+ * Normalizes `games` ahead of their first search, 200 at a time, each slice in a task of its own
+ * (`later` runs its function after the work in hand), so that the first keystroke over a large
+ * catalogue does not pay for it. Gives the function that drops the slices not yet done.
+ */
+export function indexAhead(games: readonly SearchableGame[], later: (run: () => void) => void): () => void {
+  let stopped = false;
+  const indexFrom = (start: number) => {
+    if (stopped) return;
+    const end = Math.min(games.length, start + gamesPerSlice);
+    for (const game of games.slice(start, end)) gameIndex(game);
+    if (end < games.length) later(() => indexFrom(end));
+  };
+  later(() => indexFrom(0));
+  return () => {
+    stopped = true;
+  };
 }

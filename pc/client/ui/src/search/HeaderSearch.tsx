@@ -1,9 +1,10 @@
 // The title bar's search box: the best six games while the user types, recent searches while it
 // is empty, the keyboard to move through them, and Ctrl+K (or Meta+K) from anywhere to reach it.
-import { useEffect, useId, useRef, useState, type KeyboardEvent } from 'react';
+import { useEffect, useId, useMemo, useRef, useState, type KeyboardEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { CatalogGame } from '../catalog/catalogGame';
 import { clearRecentSearches, loadRecentSearches, saveRecentSearch } from '../catalog/recentSearches';
+import { indexAhead } from '../catalog/search';
 import { enterChoice, moveHighlight, searchBoxResults } from '../catalog/searchBox';
 import { useStore } from '../store/StoreProvider';
 import { Icon } from '../ui/icons';
@@ -21,9 +22,11 @@ export function HeaderSearch() {
   const panelId = useId();
 
   const text = boxText.trim();
-  const results = searchBoxResults(catalog.games, text);
+  const results = useMemo(() => searchBoxResults(catalog.games, text), [catalog.games, text]);
   const showRecent = open && text === '' && recent.length > 0;
   const showResults = open && text !== '';
+
+  useEffect(() => indexAhead(catalog.games, (run) => setTimeout(run, 0)), [catalog.games]);
 
   // A catalogue route sets the box to its query; other routes leave it.
   useEffect(() => {
