@@ -16,8 +16,9 @@
 // desktop hosts the tray. The last line, `goals:`, says which goal holds.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session --
-//       build/bench/client_bench [--quick] [--runs N] [--idle SECONDS]   (one command line)
-// --quick: one start-up run and 5-second idle windows, for quick iterations.
+//       build/bench/client_bench [--quick] [--runs N] [--idle SECONDS] [--no-growth]   (one line)
+// --quick: one start-up run and 5-second idle windows, for quick iterations; --no-growth leaves
+// out the 3,000-game catalogue.
 
 #include "costs/driven_client.hpp"  // first: cpp-httplib before Xlib
 
@@ -74,6 +75,7 @@ constexpr int kLargeScrollStep = 400;
 struct Options {
     int runs = 3;
     int idle_seconds = 30;
+    bool growth = true;
 };
 
 Options parse_options(int argc, char** argv) {
@@ -87,8 +89,10 @@ Options parse_options(int argc, char** argv) {
             options.runs = std::max(1, std::atoi(argv[++i]));
         } else if (flag == "--idle" && i + 1 < argc) {
             options.idle_seconds = std::max(1, std::atoi(argv[++i]));
+        } else if (flag == "--no-growth") {
+            options.growth = false;
         } else {
-            std::fprintf(stderr, "usage: client_bench [--quick] [--runs N] [--idle SECONDS]\n");
+            std::fprintf(stderr, "usage: client_bench [--quick] [--runs N] [--idle SECONDS] [--no-growth]\n");
             std::exit(2);
         }
     }
@@ -412,7 +416,7 @@ int main(int argc, char** argv) {
     const Tour seen = tour(client, demo_store.url(), desktop, options);
     const auto downloading = download_pss(client, demo_store.url());
     Growth grown;
-    {
+    if (options.growth) {
         const FakeStore large_store(large_seed);
         grown = growth(client, large_store.url());
     }
@@ -444,21 +448,23 @@ int main(int argc, char** argv) {
     std::printf("frame intervals\n");
     figure("slide change on the home view", frames_text(seen.slide_frames));
     figure("scroll of the home view", frames_text(seen.home_scroll_frames));
-    figure("scroll of 3,000 games, " + std::to_string(kLargeScrollStep) + " px a frame", frames_text(grown.scroll_frames));
+    if (options.growth) {
+        figure("scroll of 3,000 games, " + std::to_string(kLargeScrollStep) + " px a frame", frames_text(grown.scroll_frames));
 
-    std::printf("growth: %d games from the fake store\n", kLargeCatalogue);
-    figure("games the catalogue view shows", std::to_string(grown.shown), "= " + std::to_string(kLargeCatalogue),
-           grown.shown == kLargeCatalogue, "growth shown");
-    const double keystroke = grown.keystrokes.empty() ? 1e9 : *std::max_element(grown.keystrokes.begin(), grown.keystrokes.end());
-    std::string each_key;
-    for (const double delay : grown.keystrokes) each_key += (each_key.empty() ? "" : " / ") + number("%.0f", delay);
-    figure("search keystroke to next frame, longest", number("%.0f ms", keystroke) + " (" + kSearchText + ": " + each_key + ")",
-           "<= " + number("%g ms", kKeystrokeGoalMs), keystroke <= kKeystrokeGoalMs, "growth keystroke");
-    const double growth_ratio = grown.end_pss.total() / seen.catalogue_end_pss.total();
-    figure("catalogue scrolled to its end",
-           grown.end_pss.text("%.0f") + " MiB" + (grown.scrolled_to_end ? "" : " (end not reached)") +
-               number(", %.2fx", growth_ratio) + " the demo catalogue's " + number("%.0f MiB", seen.catalogue_end_pss.total()),
-           "<= " + number("%gx", kGrowthMemoryGoalRatio), growth_ratio <= kGrowthMemoryGoalRatio, "growth memory");
+        std::printf("growth: %d games from the fake store\n", kLargeCatalogue);
+        figure("games the catalogue view shows", std::to_string(grown.shown), "= " + std::to_string(kLargeCatalogue),
+               grown.shown == kLargeCatalogue, "growth shown");
+        const double keystroke = grown.keystrokes.empty() ? 1e9 : *std::max_element(grown.keystrokes.begin(), grown.keystrokes.end());
+        std::string each_key;
+        for (const double delay : grown.keystrokes) each_key += (each_key.empty() ? "" : " / ") + number("%.0f", delay);
+        figure("search keystroke to next frame, longest", number("%.0f ms", keystroke) + " (" + kSearchText + ": " + each_key + ")",
+               "<= " + number("%g ms", kKeystrokeGoalMs), keystroke <= kKeystrokeGoalMs, "growth keystroke");
+        const double growth_ratio = grown.end_pss.total() / seen.catalogue_end_pss.total();
+        figure("catalogue scrolled to its end",
+               grown.end_pss.text("%.0f") + " MiB" + (grown.scrolled_to_end ? "" : " (end not reached)") +
+                   number(", %.2fx", growth_ratio) + " the demo catalogue's " + number("%.0f MiB", seen.catalogue_end_pss.total()),
+               "<= " + number("%gx", kGrowthMemoryGoalRatio), growth_ratio <= kGrowthMemoryGoalRatio, "growth memory");
+    }
 
     page_size();
     std::printf("load average at the end: %s\n", load_average().c_str());

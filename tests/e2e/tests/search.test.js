@@ -35,7 +35,7 @@ test('the header search picks a game with the keyboard and submits a query', asy
   await waitFor(async () => /^(lemur-quest|Lemur Quest)$/.test(await heading(driver)), { what: 'the game page' });
   assert.equal(await box.getAttribute('value'), '');
 
-  // The box takes clicks again once the view transition to the game page has ended.
+  // The box takes clicks again once the game page is shown.
   await waitFor(() => box.click().then(() => true, () => false), { what: 'the box to take a click' });
   await box.sendKeys('baobab', Key.ENTER);
   await waitFor(async () => (await heading(driver)) === 'Catalogue', { what: 'the catalogue' });

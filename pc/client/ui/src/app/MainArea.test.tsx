@@ -9,6 +9,8 @@ let running: TestStore;
 afterEach(() => {
   cleanup();
   running?.stop();
+  vi.restoreAllMocks();
+  vi.unstubAllGlobals();
 });
 
 function Status({ slug }: { slug: string }) {
@@ -58,6 +60,36 @@ describe('the store in components', () => {
     act(() => running.value().go({ view: 'game' }));
     expect(screen.queryByRole('heading')).toBeNull();
     expect(screen.getByRole('main')).toBe(running.value().scrollRef.current);
+  });
+});
+
+describe('a change of route', () => {
+  const fades = () => {
+    const animate = vi.spyOn(HTMLElement.prototype, 'animate').mockReturnValue({} as Animation);
+    return () => animate.mock.contexts.map((element) => (element as HTMLElement).tagName);
+  };
+
+  it('fades the main area in, at each change but not at the start', () => {
+    const animated = fades();
+    mount();
+    expect(animated()).toEqual([]);
+    act(() => running.value().go({ view: 'wishlist' }));
+    act(() => running.value().go({ view: 'wishlist' }));
+    act(() => running.value().back());
+    expect(animated()).toEqual(['MAIN', 'MAIN', 'MAIN']);
+    expect(vi.mocked(HTMLElement.prototype.animate).mock.calls[0]).toEqual([
+      [{ opacity: 0 }, { opacity: 1 }],
+      { duration: 180, easing: 'cubic-bezier(0.2, 0, 0, 1)' },
+    ]);
+  });
+
+  it('shows the new view at once under reduced motion', () => {
+    vi.stubGlobal('matchMedia', (query: string) => ({ matches: query === '(prefers-reduced-motion: reduce)' }));
+    const animated = fades();
+    mount();
+    act(() => running.value().go({ view: 'wishlist' }));
+    expect(animated()).toEqual([]);
+    expect(screen.getByRole('heading', { level: 1 }).textContent).toBe('Liste de souhaits');
   });
 });
 

@@ -1,6 +1,7 @@
 // The scrollable main area: the one view of the current route, each view inside its own error
-// boundary, which starts over with the view.
-import { isValidElement } from 'react';
+// boundary, which starts over with the view. Each change of route fades the area in.
+import { isValidElement, useLayoutEffect, useRef } from 'react';
+import { prefersReducedMotion, viewChangeEasing, viewFadeMs } from '../lib/motion';
 import { useStore } from '../store/StoreProvider';
 import { viewFor } from './routeViews';
 import { ErrorBoundary } from './ErrorBoundary';
@@ -8,6 +9,13 @@ import { ErrorBoundary } from './ErrorBoundary';
 export function MainArea() {
   const { route, scrollRef } = useStore();
   const view = viewFor(route);
+  const shownRoute = useRef(route);
+  useLayoutEffect(() => {
+    if (shownRoute.current === route) return;
+    shownRoute.current = route;
+    if (prefersReducedMotion()) return;
+    scrollRef.current?.animate?.([{ opacity: 0 }, { opacity: 1 }], { duration: viewFadeMs, easing: viewChangeEasing });
+  }, [route, scrollRef]);
   return (
     <main ref={scrollRef} className="scroll-area relative z-10 min-h-0 min-w-0 flex-1">
       <ErrorBoundary key={isValidElement(view) ? view.key : null}>{view}</ErrorBoundary>

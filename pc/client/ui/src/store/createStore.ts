@@ -7,7 +7,7 @@ import { invoke, isInShell, subscribe } from '../bridge/native';
 import { findGame, isDownloadable, startInstall, type Catalog, type CatalogSnapshot } from '../catalog/catalog';
 import { errorText } from '../i18n/errors';
 import { i18n } from '../i18n/setup';
-import { pushed, withViewTransition } from './navigation';
+import { pushed } from './navigation';
 import { loadStoreState, saveStoreState } from './persistence';
 import { applyExited, applyProgress } from './progress';
 import { simulationTick, simulationTickMs } from './simulation';
@@ -65,7 +65,6 @@ export interface StoreOptions {
   timers?: Timers;
   /** A number from 0 up to, not including, 1: simulated speeds and toast ids. */
   random?: () => number;
-  viewTransition?: (change: () => void) => void;
 }
 
 export interface Store {
@@ -89,7 +88,6 @@ export function createStore({
   storage = localStorage,
   timers = browserTimers,
   random = Math.random,
-  viewTransition = withViewTransition,
 }: StoreOptions): Store {
   let shown = catalog.snapshot();
   let data: StoreData = {
@@ -376,20 +374,16 @@ export function createStore({
     },
 
     go(route) {
-      viewTransition(() => {
-        update((current) => ({ history: pushed(current.history, current.route), route }));
-        scrollRef.current?.scrollTo({ top: 0, behavior: 'instant' });
-      });
+      update((current) => ({ history: pushed(current.history, current.route), route }));
+      scrollRef.current?.scrollTo({ top: 0, behavior: 'instant' });
     },
 
     back() {
       if (data.history.length === 0) return;
-      viewTransition(() =>
-        update((current) => {
-          const previous = current.history.at(-1);
-          return previous ? { route: previous, history: current.history.slice(0, -1) } : {};
-        }),
-      );
+      update((current) => {
+        const previous = current.history.at(-1);
+        return previous ? { route: previous, history: current.history.slice(0, -1) } : {};
+      });
     },
   };
 

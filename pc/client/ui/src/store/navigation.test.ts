@@ -1,12 +1,9 @@
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, describe, expect, it } from 'vitest';
 import { startTestStore, type TestStore } from '../../tests/support/store';
-import { withViewTransition } from './navigation';
 
 let running: TestStore;
 afterEach(() => {
   running?.stop();
-  vi.unstubAllGlobals();
-  vi.restoreAllMocks();
 });
 
 describe('go and back', () => {
@@ -36,34 +33,5 @@ describe('go and back', () => {
     expect(running.value().route).toEqual({ view: 'home' });
     expect(main.scrollTop).toBe(200);
     expect(running.value().canGoBack).toBe(false);
-  });
-});
-
-describe('withViewTransition', () => {
-  const reducedMotion = (matches: boolean) =>
-    vi.stubGlobal('matchMedia', (query: string) => ({ matches: matches && query === '(prefers-reduced-motion: reduce)' }));
-
-  it.each([
-    ['under reduced motion', true, true],
-    ['without view transitions', false, false],
-  ])('changes at once %s', (_, reduced, supported) => {
-    reducedMotion(reduced);
-    const start = vi.fn((update: () => void) => update());
-    if (supported) vi.stubGlobal('document', Object.assign(Object.create(document), { startViewTransition: start }));
-    const change = vi.fn();
-    withViewTransition(change);
-    expect(change).toHaveBeenCalledOnce();
-    expect(start).not.toHaveBeenCalled();
-  });
-
-  it('runs the change inside a view transition otherwise', () => {
-    reducedMotion(false);
-    const start = vi.fn();
-    vi.stubGlobal('document', Object.assign(Object.create(document), { startViewTransition: start }));
-    const change = vi.fn();
-    withViewTransition(change);
-    expect(change).not.toHaveBeenCalled();
-    start.mock.calls[0]![0]();
-    expect(change).toHaveBeenCalledOnce();
   });
 });

@@ -108,7 +108,7 @@ export function startTestStore({ answers = quietStart, saved, catalog = testCata
   const shell = answers ? installFakeShell(answers) : undefined;
   for (const cmd of hold) shell?.hold(cmd);
   const timers = manualTimers();
-  const store = createStore({ catalog, timers, random, viewTransition: (change) => change() });
+  const store = createStore({ catalog, timers, random });
   const stopStore = store.start();
   return {
     store,

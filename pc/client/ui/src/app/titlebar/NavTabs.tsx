@@ -1,13 +1,16 @@
-// The four tabs. The marked tab's underline carries the view-transition name, so it glides to
-// the next tab while the view changes.
+// The four tabs. The marked tab's line moves with the change of view (useTabLine).
 import { useTranslation } from 'react-i18next';
 import { useStore } from '../../store/StoreProvider';
 import { activeTab, tabViews } from './tabs';
+import { useTabLine } from './useTabLine';
+
+const lineLook = 'absolute inset-x-3.5 bottom-0 h-[3px] origin-left rounded-t-full bg-accent';
 
 export function NavTabs() {
   const { t } = useTranslation();
   const { route, go } = useStore();
   const marked = activeTab(route);
+  const { tabs, line, leaving, leavingLine } = useTabLine(marked);
   return (
     <nav className="flex h-full shrink-0 items-stretch">
       {tabViews.map((view) => {
@@ -15,6 +18,10 @@ export function NavTabs() {
         return (
           <button
             key={view}
+            ref={(element) => {
+              if (element) tabs.current.set(view, element);
+              else tabs.current.delete(view);
+            }}
             type="button"
             aria-current={active ? 'page' : undefined}
             onClick={() => go({ view })}
@@ -23,13 +30,8 @@ export function NavTabs() {
             }`}
           >
             {t(`nav.${view}`)}
-            {active && (
-              <span
-                aria-hidden="true"
-                className="absolute inset-x-3.5 bottom-0 h-[3px] rounded-t-full bg-accent"
-                style={{ viewTransitionName: 'tab-indicator' }}
-              />
-            )}
+            {active && <span ref={line} aria-hidden="true" className={lineLook} />}
+            {view === leaving && <span ref={leavingLine} aria-hidden="true" className={lineLook} />}
           </button>
         );
       })}
