@@ -8,7 +8,7 @@ import { HeroCarousel, slideDurationMs } from './HeroCarousel';
 let running: TestStore;
 beforeEach(() => {
   vi.useFakeTimers();
-  // A line 160 px wide grows by a step of 50 ms.
+  // A line 160 px wide grows by a step of 100 ms.
   vi.spyOn(HTMLElement.prototype, 'clientWidth', 'get').mockReturnValue(160);
 });
 afterEach(() => {

@@ -1,12 +1,15 @@
 // The current slide's line: grows linearly from empty to full over the slide's duration, from the
 // moment it is drawn, and stops where it is while not running.
 //
-// The growth is stepped by a timer, about one pixel of the line per step, instead of a style
-// sheet animation: a running animation makes the engine draw and compose the window at the
-// screen's full rate, which on a software-drawn display costs a large share of a core for a line
-// three pixels high. A step changes only the line's transform (no layout).
+// The growth is stepped by a timer, two pixels of the line per step, instead of a style sheet
+// animation: a running animation makes the engine draw at the screen's full rate, and a stepped
+// one (steps()) costs more than this timer. A step changes only the line's transform (no layout),
+// yet each costs the engine a whole frame (some 4 ms of processor time between the page and the
+// window, whatever the size of what changed), so the number of steps is the line's cost.
 import { useEffect, useRef } from 'react';
 
+/** Pixels of the line's width per step: two still looks continuous, at half the frames of one. */
+const pixelsPerStep = 2;
 /** Steps no shorter than this, whatever the line's width. */
 const shortestStepMs = 40;
 
@@ -23,7 +26,7 @@ export function SlideLine({ durationMs, running }: { durationMs: number; running
       grown.current = Math.min(durationMs, Date.now() - startedAt);
       element.style.transform = `scaleX(${grown.current / durationMs})`;
     };
-    const stepMs = Math.max(shortestStepMs, durationMs / Math.max(1, element.clientWidth));
+    const stepMs = Math.max(shortestStepMs, (durationMs * pixelsPerStep) / Math.max(1, element.clientWidth));
     const timer = setInterval(() => {
       draw();
       if (grown.current >= durationMs) clearInterval(timer);
