@@ -120,7 +120,11 @@ void run(AssetTable assets, RunOptions options) {
     if (!app) fatal("erreur au lancement de l'application : " + app.error());
     link->app = app->get();
     link->main_window = std::make_unique<AppMainWindow>(**app);
-    (*app)->run([](App& app, const RunEvent& event) { on_client_exit(app, event); });
+    (*app)->run([link](App& app, const RunEvent& event) {
+        on_client_exit(app, event);
+        // The process ends without unwinding: the tray icon goes now, with its picture folder.
+        link->tray_icon.reset();
+    });
 }
 
 }  // namespace zumi

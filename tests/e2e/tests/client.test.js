@@ -1,6 +1,7 @@
 // The store client as its users meet it: the page answers from the native side, closing the
-// window hides it to the tray, and the tray's entries bring it back or end it.
+// window hides it to the tray, and the tray's entries bring it back or end it, leaving nothing behind.
 import assert from 'node:assert/strict';
+import { existsSync } from 'node:fs';
 import { chmod, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
@@ -45,7 +46,8 @@ test('the client answers its page, hides to the tray and quits from it with code
   assert.deepEqual(await invoke(driver, 'download_limit'), { ok: 0 });
   assert.deepEqual(await invoke(driver, 'close_to_tray'), { ok: true });
 
-  await desktop.waitForItems(1);
+  const [item] = await desktop.waitForItems(1);
+  assert.ok(existsSync(item.icon_theme_path), 'the tray picture folder while the client runs');
   assert.deepEqual(
     (await desktop.menu()).map((entry) => entry.label),
     ['Ouvrir Zumi Store', 'Quitter'],
@@ -64,4 +66,5 @@ test('the client answers its page, hides to the tray and quits from it with code
     { what: 'the client to end' },
   );
   assert.equal(code, '0');
+  assert.equal(existsSync(item.icon_theme_path), false, 'the tray picture folder left behind');
 });
