@@ -1,5 +1,6 @@
-// The home view's rows with a large catalogue: each draws a few pages of cards around what is
-// visible, while its width, page count and last card stay those of the whole row.
+// The home view in a real engine: the carousel's slide left fades out under the new slide's
+// shades, text and buttons; the rows with a large catalogue draw a few pages of cards around what
+// is visible, while their width, page count and last card stay those of the whole row.
 import { describe, expect, it } from 'vitest';
 import { summary } from '../support/summary';
 import { builtPage } from './harness';
@@ -51,6 +52,28 @@ describe('a home row of the whole catalogue', () => {
       track: element.getBoundingClientRect().right,
     }));
     expect(Math.abs(edges.card - edges.track)).toBeLessThanOrEqual(1);
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+});
+
+describe('the home carousel while a slide fades out', () => {
+  it('keeps the new slide text, buttons and thumbnails above the picture left', async () => {
+    const { context, page, errors } = await built.open(null);
+    const carousel = page.locator('section[aria-roledescription="carousel"]');
+    // The last thumbnail: a slide other than the first, shown at once.
+    await carousel.locator('button[aria-label]').last().click();
+    // The picture left is still there, fading out over a second.
+    await expect.poll(() => carousel.locator(':scope > img').count()).toBe(2);
+    const hits = await carousel.evaluate((section) =>
+      [...section.querySelectorAll('h2, button')].map((target) => {
+        const box = target.getBoundingClientRect();
+        const hit = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+        return hit !== null && (target === hit || target.contains(hit));
+      }),
+    );
+    expect(hits.length).toBeGreaterThan(3);
+    expect(hits).not.toContain(false);
     expect(errors).toEqual([]);
     await context.close();
   });

@@ -55,7 +55,8 @@ export function HeroCarousel() {
       onMouseLeave={() => setPaused(false)}
       className="relative h-[min(66vh,640px)] min-h-[470px] overflow-hidden"
     >
-      {/* The slide left stays above the new one while it fades out. */}
+      {/* The slide left stays above the new one while it fades out, under the shades, the text and
+          the buttons, which stay in reach during the fade. */}
       <SlidePicture key={game.slug} game={game} shown />
       {leaving && <SlidePicture key={leaving.slug} game={leaving} shown={false} />}
       <div className="hero-shade absolute inset-0" />
@@ -84,7 +85,7 @@ function SlidePicture({ game, shown }: { game: CatalogGame; shown: boolean }) {
       alt=""
       decoding="async"
       className={`absolute inset-0 size-full object-cover transition-[opacity,scale] duration-1000 ${
-        shown ? 'scale-100 opacity-100' : 'z-[1] scale-105 opacity-0'
+        shown ? 'scale-100 opacity-100' : 'scale-105 opacity-0'
       }`}
     />
   );
