@@ -28,8 +28,10 @@ WebKitWebContext* create_web_context(const AppContext& context, bool automation)
     for (const auto& window : context.windows) {
         low_memory = low_memory || engine_tuning(window.additional_browser_args).low_end_device;
     }
+    // Not the document viewer's model, even with little memory: under it, each element that shows a
+    // picture after the page's load fetched and decoded a copy of its own (docs/shell.md).
     webkit_web_context_set_cache_model(
-        web, low_memory ? WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER : WEBKIT_CACHE_MODEL_WEB_BROWSER);
+        web, low_memory ? WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER : WEBKIT_CACHE_MODEL_WEB_BROWSER);
     register_app_scheme(web, &context.assets);
     if (automation) webkit_web_context_set_automation_allowed(web, TRUE);
     return web;

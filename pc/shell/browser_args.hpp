@@ -8,7 +8,8 @@
 namespace zumi {
 
 struct EngineTuning {
-    // --enable-low-end-device-mode: the smallest cache model, and pages drawn without compositing.
+    // --enable-low-end-device-mode: the document browser's cache model, and pages drawn without
+    // compositing.
     bool low_end_device = false;
 };
 

@@ -59,5 +59,32 @@ TEST(AssetServing, EveryEntryAndTheFallbacks) {
     }));
 }
 
+// A picture that new elements show once the page has loaded comes from the engine's memory, not
+// from a new request (each request would decode a copy of its own), with the window's low-memory
+// switch too.
+TEST(AssetServing, APictureShownAgainAfterTheLoadIsTakenFromMemory) {
+    fixture::use_private_data_folders();
+    AppContext context = fixture::context();
+    context.windows[0].additional_browser_args = "--enable-low-end-device-mode";
+    ZUMI_EXPECT_SCENARIO(testing::run_scenario(AppBuilder(), context, [](App& app) {
+        ASSERT_TRUE(testing::wait_for_page(app, "main"));
+        const auto complete_at_once = testing::page_eval(app, "main", R"(
+            if (document.readyState !== "complete") await new Promise((done) => addEventListener("load", done));
+            const first = new Image();
+            first.src = "/placeholders/pixel.webp";
+            await first.decode();
+            document.body.append(first);
+            const again = [];
+            for (let i = 0; i < 3; i++) {
+                const picture = document.createElement("img");
+                picture.src = "/placeholders/pixel.webp";
+                document.body.append(picture);
+                again.push(picture.complete);
+            }
+            return again;)");
+        EXPECT_EQ(complete_at_once, Json::array({true, true, true}));
+    }));
+}
+
 }  // namespace
 }  // namespace zumi
