@@ -154,7 +154,9 @@ answer(async () => {
   dialog.querySelector('button[type=submit]').click();
   await until(() => document.querySelector('header [aria-haspopup=menu]'), 'the account menu');
   (await until(() => button('main', (label, text) => text.includes('Baolina Cup')), 'the game card')).click();
-  (await until(() => button('', (label, text) => text.startsWith('Installer')), 'the install button')).click();
+  // The home view lingers a moment after the click, its carousel showing another game's button.
+  await until(() => document.querySelector('main h1')?.textContent === 'Baolina Cup', 'the game page');
+  (await until(() => button('main', (label, text) => text.startsWith('Installer')), 'the install button')).click();
   await until(() => document.querySelector('footer button'), 'the download bar');
   return true;
 });
