@@ -43,7 +43,10 @@ export function GameCard({ game }: { game: CatalogGame }) {
         className={`relative block aspect-3/4 overflow-hidden ${surface.pictureFrame} transition duration-150 group-hover:-translate-y-1 group-hover:border-white/25 group-hover:shadow-xl group-hover:shadow-black/40`}
       >
         {picture && (
+          // A new element for a new picture: a card drawn again for another game never shows the
+          // previous game's picture while its own loads.
           <img
+            key={picture}
             src={picture}
             alt=""
             loading="lazy"

@@ -60,7 +60,9 @@ function Scrolling({ games }: { games: ReturnType<typeof toCatalogGame>[] }) {
 }
 
 describe('a grid of 3,000 games', () => {
-  const games = Array.from({ length: 3000 }, (_, i) => toCatalogGame(summary({ slug: `game-${i}`, title: `Game ${i}` })));
+  const games = Array.from({ length: 3000 }, (_, i) =>
+    toCatalogGame(summary({ slug: `game-${i}`, title: `Game ${i}`, cover_url: `https://pictures.test/game-${i}.webp` })),
+  );
   const area = () => document.querySelector('main')!;
   const grid = () => area().firstElementChild as HTMLElement;
   const scrollTo = (top: number) => {
@@ -86,5 +88,26 @@ describe('a grid of 3,000 games', () => {
     scrollTo(300 * (rowHeight + 32));
     expect(cardTitles()).toContain('Game 1500');
     expect(cardTitles()).not.toContain('Game 0');
+  });
+
+  it('draws the rows that come into view on the cards of those that left, each with its own picture', () => {
+    running = renderWithStore(<Scrolling games={games} />, { answers: null }).running;
+    const cards = () => [...grid().querySelectorAll('button')];
+    const pictures = () => [...grid().querySelectorAll('img')];
+    scrollTo(10 * (rowHeight + 32));
+    const before = { cards: cards(), pictures: pictures(), titles: cardTitles() };
+
+    scrollTo(11 * (rowHeight + 32));
+    const titles = cardTitles();
+    expect(titles).not.toEqual(before.titles);
+    expect(new Set(cards())).toEqual(new Set(before.cards));
+    for (const card of cards()) {
+      const title = card.querySelector('span.truncate.font-semibold')!.textContent!;
+      expect(card.querySelector('img')!.getAttribute('src')).toBe(`https://pictures.test/game-${title.slice(5)}.webp`);
+    }
+    const shownBefore = new Set(before.titles);
+    const arrived = cards().filter((card) => !shownBefore.has(card.querySelector('span.truncate.font-semibold')!.textContent));
+    expect(arrived).toHaveLength(5);
+    for (const card of arrived) expect(before.pictures).not.toContain(card.querySelector('img'));
   });
 });

@@ -2,6 +2,8 @@
 // the rows within a screen of the visible part of the scrolling area are drawn; the others stand
 // in as empty space of their height (their measured height once drawn, else an estimate), so
 // that a catalogue of thousands of games keeps a few screens of cards alive while it scrolls.
+// A row that comes into view takes the place, and the elements, of the row that left: its cards
+// are drawn anew with their games instead of being made and thrown away at every step.
 import { useCallback, useLayoutEffect, useRef, useState } from 'react';
 import type { CatalogGame } from '../catalog/catalogGame';
 import { useStore } from '../store/StoreProvider';
@@ -110,10 +112,12 @@ export function CardGrid({ games, emptyLabel }: { games: readonly CatalogGame[];
   const { columns, first, end, above, below } = shown;
   const rows = [];
   for (let row = first; row < end; row++) {
+    // Rows are keyed by their place in the window, cards by their column: the row leaving the
+    // window at one end lends its elements to the row entering at the other.
     rows.push(
-      <div key={row} data-row={row} className={cardGrid}>
-        {games.slice(row * columns, (row + 1) * columns).map((game) => (
-          <GameCard key={game.slug} game={game} />
+      <div key={row % (end - first)} data-row={row} className={cardGrid}>
+        {games.slice(row * columns, (row + 1) * columns).map((game, column) => (
+          <GameCard key={column} game={game} />
         ))}
       </div>,
     );
