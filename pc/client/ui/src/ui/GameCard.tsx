@@ -1,5 +1,6 @@
 // A game's tile: its picture with state badges, title, studio, rating and, in the store, its price.
 // The whole card goes to the game's page.
+import { memo } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { CatalogGame } from '../catalog/catalogGame';
 import { discountText } from '../catalog/price';
@@ -27,7 +28,8 @@ function PictureMark({ mark }: { mark: CardBadge }) {
   }
 }
 
-export function GameCard({ game }: { game: CatalogGame }) {
+/** Drawn again only when its game or the store changes: a scrolled grid passes most cards the same game. */
+export const GameCard = memo(function GameCard({ game }: { game: CatalogGame }) {
   const { t } = useTranslation();
   const store = useStore();
   const status = gameStatus(store, game.slug);
@@ -84,4 +86,4 @@ export function GameCard({ game }: { game: CatalogGame }) {
       )}
     </button>
   );
-}
+});
