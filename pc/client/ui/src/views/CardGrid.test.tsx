@@ -110,4 +110,16 @@ describe('a grid of 3,000 games', () => {
     expect(arrived).toHaveLength(5);
     for (const card of arrived) expect(before.pictures).not.toContain(card.querySelector('img'));
   });
+
+  it('lets the focus go with a card whose row leaves the window, not to the game drawn on it next', () => {
+    running = renderWithStore(<Scrolling games={games} />, { answers: null }).running;
+    scrollTo(10 * (rowHeight + 32));
+    const focused = [...grid().querySelectorAll('button')].find((card) => card.textContent?.includes('Game 50'))!;
+    focused.focus();
+    scrollTo(11 * (rowHeight + 32));
+    expect(document.activeElement).toBe(focused);
+
+    scrollTo(20 * (rowHeight + 32));
+    expect(document.activeElement).toBe(document.body);
+  });
 });

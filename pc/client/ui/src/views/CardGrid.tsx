@@ -61,6 +61,13 @@ export function CardGrid({ games, emptyLabel }: { games: readonly CatalogGame[];
       columns,
       ...gridWindow(Math.ceil(games.length / columns), (row) => rows.get(row) ?? estimate, -offset - visible, -offset + 2 * visible),
     };
+    // A card that keeps the focus while its row leaves the window would take the focus to the game
+    // drawn on it next: the focus goes, as it would with the card.
+    const focusedRow = document.activeElement?.closest<HTMLElement>('[data-row]');
+    if (focusedRow && element.contains(focusedRow)) {
+      const row = Number(focusedRow.dataset.row);
+      if (row < next.first || row >= next.end) (document.activeElement as HTMLElement).blur();
+    }
     setShown((current) => (sameWindow(current, next) ? current : next));
   }, [scrollRef]);
 
