@@ -94,6 +94,7 @@ describe('a grid of 3,000 games', () => {
     running = renderWithStore(<Scrolling games={games} />, { answers: null }).running;
     const cards = () => [...grid().querySelectorAll('button')];
     const pictures = () => [...grid().querySelectorAll('img')];
+    const titleOf = (card: HTMLElement) => cardTitles(card)[0] ?? null;
     scrollTo(10 * (rowHeight + 32));
     const before = { cards: cards(), pictures: pictures(), titles: cardTitles() };
 
@@ -102,11 +103,11 @@ describe('a grid of 3,000 games', () => {
     expect(titles).not.toEqual(before.titles);
     expect(new Set(cards())).toEqual(new Set(before.cards));
     for (const card of cards()) {
-      const title = card.querySelector('span.truncate.font-semibold')!.textContent!;
+      const title = titleOf(card)!;
       expect(card.querySelector('img')!.getAttribute('src')).toBe(`https://pictures.test/game-${title.slice(5)}.webp`);
     }
     const shownBefore = new Set(before.titles);
-    const arrived = cards().filter((card) => !shownBefore.has(card.querySelector('span.truncate.font-semibold')!.textContent));
+    const arrived = cards().filter((card) => !shownBefore.has(titleOf(card)));
     expect(arrived).toHaveLength(5);
     for (const card of arrived) expect(before.pictures).not.toContain(card.querySelector('img'));
   });
