@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <string>
 #include <string_view>
 
 #include "common/files/fd_io.hpp"
@@ -17,8 +18,15 @@ namespace zumi::installer {
 
 namespace {
 
-// mkostemp's template: the six characters it replaces.
-constexpr std::string_view temporary_suffix = ".XXXXXX";
+// The file of a copy in progress: "." + the uninstaller's name + ".zumi-copy-" + mkostemp's six
+// letters or digits. Nobody names a file of their own so: removing what an interrupted copy left
+// never takes a user's "uninstall.exe.backup" with it.
+constexpr std::string_view temporary_marker = ".zumi-copy-";
+constexpr std::string_view random_template = "XXXXXX";
+
+std::string temporary_prefix(std::string_view uninstaller_name) {
+    return "." + std::string(uninstaller_name) + std::string(temporary_marker);
+}
 
 // The program runs as the uninstaller itself: both paths reach one file, the uninstaller's
 // without following a link in its last component (a link to the installer is no copy of it).
@@ -30,11 +38,11 @@ bool runs_as(const std::filesystem::path& own_program, const std::filesystem::pa
     return program.st_dev == target.st_dev && program.st_ino == target.st_ino;
 }
 
-// The name of a temporary copy: the uninstaller's name, a dot and mkostemp's six characters.
-bool is_temporary_name(std::string_view name, std::string_view uninstaller_name) {
-    if (name.size() != uninstaller_name.size() + temporary_suffix.size()) return false;
-    if (!name.starts_with(uninstaller_name) || name[uninstaller_name.size()] != '.') return false;
-    return std::ranges::all_of(name.substr(uninstaller_name.size() + 1),
+bool is_temporary_name(std::string_view name, std::string_view prefix) {
+    if (name.size() != prefix.size() + random_template.size() || !name.starts_with(prefix)) {
+        return false;
+    }
+    return std::ranges::all_of(name.substr(prefix.size()),
                                [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 
@@ -56,7 +64,9 @@ struct TemporaryFile {
 // A new executable file under a free name in the uninstaller's folder, for the copy in progress.
 std::expected<TemporaryFile, std::error_code> create_temporary(
     const std::filesystem::path& uninstaller) {
-    std::string pattern = uninstaller.string() + std::string(temporary_suffix);
+    const std::string name =
+        temporary_prefix(uninstaller.filename().string()) + std::string(random_template);
+    std::string pattern = (uninstaller.parent_path() / name).string();
     UniqueFd fd(::mkostemp(pattern.data(), O_CLOEXEC));
     if (!fd) return std::unexpected(last_system_error());
     TemporaryFile file{std::move(fd), std::filesystem::path(pattern)};
@@ -81,14 +91,14 @@ std::expected<void, std::error_code> copy_through(const std::filesystem::path& o
 }  // namespace
 
 void remove_uninstaller_leftovers(const std::filesystem::path& uninstaller) {
-    const std::string own_name = uninstaller.filename().string();
+    const std::string prefix = temporary_prefix(uninstaller.filename().string());
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(uninstaller.parent_path(), error)) {
-        const std::string name = entry.path().filename().string();
+    for (std::filesystem::directory_iterator it(uninstaller.parent_path(), error), end;
+         !error && it != end; it.increment(error)) {
         std::error_code kind;
-        if (is_temporary_name(name, own_name) &&
-            entry.symlink_status(kind).type() == std::filesystem::file_type::regular) {
-            ::unlink(entry.path().c_str());
+        if (is_temporary_name(it->path().filename().native(), prefix) &&
+            it->symlink_status(kind).type() == std::filesystem::file_type::regular) {
+            ::unlink(it->path().c_str());
         }
     }
 }

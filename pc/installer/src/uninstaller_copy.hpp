@@ -19,9 +19,11 @@ namespace zumi::installer {
 std::expected<void, std::string> copy_uninstaller(const std::filesystem::path& own_program,
                                                   const std::filesystem::path& uninstaller);
 
-// Removes the temporary files of interrupted copies beside `uninstaller` ("uninstall.exe." and
-// six letters or digits; regular files only): a killed copy must not keep the install folder
-// from being removed. Failures are ignored.
+// Removes the temporary files of interrupted copies beside `uninstaller`
+// (".uninstall.exe.zumi-copy-" and six letters or digits; regular files only; any other name
+// stays): a killed copy must not keep the install folder from being removed. Failures are ignored:
+// an entry that cannot be examined is skipped, and a folder that cannot be read to its end keeps
+// what was not reached.
 void remove_uninstaller_leftovers(const std::filesystem::path& uninstaller);
 
 }  // namespace zumi::installer

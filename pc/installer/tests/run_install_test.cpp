@@ -241,18 +241,25 @@ TEST(RunInstall, ALinkAtTheUninstallersPathIsReplacedByACopy) {
 TEST(RunInstall, TheLeftoversOfAnInterruptedCopyAreRemoved) {
     Profile profile;
     fs::create_directories(profile.dir());
-    // What a copy killed half-way leaves: its temporary files. Other names stay.
-    for (const char* name : {"uninstall.exe.Ab3xZ9", "uninstall.exe.000000"}) {
+    // What a copy killed half-way leaves: its temporary files.
+    for (const char* name :
+         {".uninstall.exe.zumi-copy-Ab3xZ9", ".uninstall.exe.zumi-copy-000000"}) {
         write_file(profile.dir() / name, "half a copy");
     }
-    const std::set<std::string> kept = {"uninstall.exe.Ab3xZ", "uninstall.exe.Ab3xZ9.part",
-                                        "uninstall.exe.Ab3-Z9", "notes.txt"};
+    // The user's own files stay, whatever their names look like.
+    const std::set<std::string> kept = {"uninstall.exe.backup",
+                                        "uninstall.exe.orig01",
+                                        "uninstall.exe.Ab3xZ9",
+                                        ".uninstall.exe.zumi-copy-Ab3xZ",
+                                        ".uninstall.exe.zumi-copy-Ab3xZ9.part",
+                                        ".uninstall.exe.zumi-copy-Ab3-Z9",
+                                        "notes.txt"};
     for (const auto& name : kept) write_file(profile.dir() / name, "kept");
-    fs::create_directory(profile.dir() / "uninstall.exe.folder");
+    fs::create_directory(profile.dir() / ".uninstall.exe.zumi-copy-folder");
     ASSERT_TRUE(run_install(profile.engine(), profile.progress(), true));
 
     std::set<std::string> expected = kept;
-    expected.insert({"Zumi Store.exe", "uninstall.exe", "uninstall.exe.folder"});
+    expected.insert({"Zumi Store.exe", "uninstall.exe", ".uninstall.exe.zumi-copy-folder"});
     EXPECT_EQ(zumi::testing::names_in(profile.dir()), expected);
 }
 

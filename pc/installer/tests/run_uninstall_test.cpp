@@ -45,10 +45,11 @@ TEST_F(RunUninstall, RemovesTheClientItsShortcutsAndItsEntry) {
 }
 
 TEST_F(RunUninstall, RemovesTheLeftoversOfAnInterruptedUninstallerCopy) {
-    write_file(profile.dir() / "uninstall.exe.k2P9qA", "half a copy");
+    write_file(profile.dir() / ".uninstall.exe.zumi-copy-k2P9qA", "half a copy");
+    write_file(profile.dir() / "uninstall.exe.backup", "the user's own copy");
     ASSERT_TRUE(run_uninstall(profile.engine(), profile.progress()));
     EXPECT_EQ(zumi::testing::names_in(profile.dir()),
-              (std::set<std::string>{"notes.txt", "uninstall.exe"}));
+              (std::set<std::string>{"notes.txt", "uninstall.exe", "uninstall.exe.backup"}));
 }
 
 TEST_F(RunUninstall, CreatesNoShortcutFolder) {
