@@ -22,9 +22,10 @@
 namespace zumi {
 
 inline constexpr std::string_view kFoldersFileName = "game-folders.json";
-// Room for hundreds of folders. A longer file is refused like an unreadable one, and a choice
-// that would make the list longer is refused rather than written.
-inline constexpr std::size_t kFoldersFileMaxBytes = 64 * 1024;
+// The list has no size limit in use: this bound, tens of thousands of folders, only keeps a
+// hostile file from being read whole by every game command. A longer file is refused like an
+// unreadable one, and a choice that would make the list longer is refused rather than written.
+inline constexpr std::size_t kFoldersFileMaxBytes = 4 * 1024 * 1024;
 
 using FolderList = std::vector<std::string>;
 

@@ -173,6 +173,28 @@ TEST_F(Folders, AListThatIsNoSmallFileIsAnErrorAndIsNeverReplaced) {
     EXPECT_EQ(installation_folder(env_), jeux);
 }
 
+TEST_F(Folders, AListOfAThousandFoldersReadsAndWrites) {
+    FolderList folders;
+    std::string text = "[";
+    for (int i = 0; i < 1000; ++i) {
+        folders.push_back(
+            "/media/disque-externe/bibliotheque-de-jeux/collection-personnelle/dossier-" +
+            std::to_string(i));
+        text += (i == 0 ? "\"" : ",\"") + folders.back() + "\"";
+    }
+    text += "]";
+    ASSERT_GT(text.size(), 64u * 1024);
+    write_settings(text);
+    folders.push_back(default_folder());
+    EXPECT_EQ(install_folders(env_), folders);
+
+    const fs::path jeux = make_folder("Jeux");
+    Picker picker(jeux.string());
+    EXPECT_EQ(choose(picker), Choice(jeux.string()));
+    folders.insert(folders.begin(), jeux.string());
+    EXPECT_EQ(install_folders(env_), folders);
+}
+
 TEST_F(Folders, AChoiceThatWouldOverfillTheListIsRefused) {
     // One long entry leaves no room for the default folder and a new choice.
     const std::string full = "[\"/" + std::string(kFoldersFileMaxBytes - 20, 'a') + "\"]";
