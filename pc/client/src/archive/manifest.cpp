@@ -17,6 +17,10 @@ std::string manifest_to_json(const Manifest& manifest) {
     return json::write(manifest);
 }
 
+bool fits_marker_file(const Manifest& manifest) {
+    return manifest_to_json(manifest).size() <= kManifestMaxBytes;
+}
+
 std::optional<Manifest> read_manifest(const std::filesystem::path& game_folder) {
     struct stat info {};
     if (::lstat(game_folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;

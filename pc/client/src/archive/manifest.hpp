@@ -21,6 +21,9 @@ struct Manifest {
 // {"version":...,"launch":...}: compact, no line break at the end.
 std::string manifest_to_json(const Manifest& manifest);
 
+// The marker of `manifest` is short enough for read_manifest to read.
+bool fits_marker_file(const Manifest& manifest);
+
 // The marker of `game_folder`, or nothing when the folder is missing, is a link, is no folder,
 // or holds no readable marker (a regular file of at most kManifestMaxBytes holding an object
 // whose `version` and `launch` are strings, each given once; other members are ignored; nothing

@@ -70,11 +70,17 @@ std::expected<void, ErrorCode> install_game(const DownloadContext& context, std:
                                               std::string sha256, std::string launch,
                                               std::string version, const Environment& env) {
     if (auto valid = validate_slug(slug); !valid) return valid;
-    // The install step would refuse the archive for it once downloaded: refuse it before.
-    if (!is_sha256_text(sha256)) return std::unexpected(Error::corrupted);
     auto control = std::make_shared<JobControl>();
     fs::path folder;
+    // Only a new job takes the arguments: a job that runs goes on whatever they say.
     const auto start = context.jobs.start(slug, control, [&]() -> std::expected<void, ErrorCode> {
+        // The install step would refuse the archive for it once downloaded: refuse it before.
+        if (!is_sha256_text(sha256)) return std::unexpected(Error::corrupted);
+        // A marker its reader refuses would leave a game that is never listed and a folder that
+        // blocks every later install: the step could not write it readably, so refuse it now.
+        if (!fits_marker_file({.version = version, .launch = launch})) {
+            return std::unexpected(Error::disk_error);
+        }
         const auto folders = install_folders(env);
         if (!folders) return std::unexpected(folders.error());
         if (auto installed = find_installed_folder(*folders, slug)) {

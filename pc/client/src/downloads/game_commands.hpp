@@ -29,8 +29,10 @@ std::optional<std::filesystem::path> find_partial_download_folder(const FolderLi
 
 // Command: starts the download-and-install job of `slug` on the runtime of `context`, in the
 // folder where the game is installed, else where its partial download lies, else the current
-// folder. A job that already runs for the slug is only set back to run. A `sha256` that is not
-// 64 hexadecimal characters could never match the archive: "corrupted" at once, nothing fetched.
+// folder. A job that already runs for the slug is only set back to run, whatever the other
+// arguments say. A new job is refused before anything is fetched when a `sha256` that is not 64
+// hexadecimal characters could never match the archive ("corrupted"), or when `version` and
+// `launch` make an install marker too long to be read back ("disk_error").
 [[nodiscard]] std::expected<void, ErrorCode> install_game(const DownloadContext& context, std::string_view slug,
                                               std::vector<std::string> urls, std::uint64_t size,
                                               std::string sha256, std::string launch,

@@ -167,6 +167,38 @@ TEST_F(GameCommands, InstallRefusesAnUnusableDigestBeforeDownloading) {
     EXPECT_EQ(installed->version, "2.0");
 }
 
+TEST_F(GameCommands, InstallRefusesAMarkerTooLongToBeReadBack) {
+    ScriptedServer server;
+    server.on("GET", "/game.zip", serve_bytes(kArchive));
+    const std::size_t room =
+        kManifestMaxBytes - manifest_to_json({.version = "2.0", .launch = ""}).size();
+    struct Case {
+        const char* name;
+        std::string version;
+        std::string launch;
+    };
+    const Case refused[] = {
+        {"launch one byte too long", "2.0", std::string(room + 1, 'a')},
+        {"launch too long once escaped", "2.0", std::string(room / 2 + 1, '\\')},
+        {"version too long", std::string(kManifestMaxBytes, '1'), "run.sh"},
+    };
+    for (const Case& c : refused) {
+        EXPECT_EQ(install_game(h.context, "mon-jeu", {server.url("/game.zip")}, kArchive.size(),
+                               testing::sha256_of(kArchive), c.launch, c.version, h.env()),
+                  std::unexpected("disk_error"))
+            << c.name;
+        EXPECT_TRUE(h.jobs_empty()) << c.name;
+    }
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_TRUE(names_in(first()).empty());
+
+    // A marker of the longest readable size installs a game that is listed.
+    ASSERT_TRUE(install_game(h.context, "mon-jeu", {server.url("/game.zip")}, kArchive.size(),
+                             testing::sha256_of(kArchive), std::string(room, 'a'), "2.0", h.env()));
+    ASSERT_TRUE(h.wait_for_phase("installed"));
+    EXPECT_EQ(installed_games(h.env()), R"([{"slug":"mon-jeu","version":"2.0"}])");
+}
+
 TEST_F(GameCommands, PauseThenResumeEndsWithTheSameBytes) {
     // About 13 s for the archive: the pause comes long before its end, even on a busy machine.
     h.context.rate.bucket->value.rate_bps = 20'000;
@@ -218,12 +250,15 @@ TEST_F(GameCommands, InstallWhileAJobRunsSetsItBackToRun) {
     const std::shared_ptr<JobControl> running = job();
     ASSERT_NE(running, nullptr);
     pause_game(h.context.jobs, "mon-jeu");
-    ASSERT_TRUE(install("mon-jeu", server.url("/game.zip")));
+    // The running job goes on with its own arguments: these ones, a new job would refuse.
+    ASSERT_TRUE(install_game(h.context, "mon-jeu", {"http://127.0.0.1:1/elsewhere"}, 1, "",
+                             std::string(kManifestMaxBytes, 'x'), "9.9", h.env()));
     EXPECT_EQ(job(), running) << "a new job replaced the running one";
     EXPECT_EQ(running->state.load(), JobState::run);
     rest->open();
     ASSERT_TRUE(h.wait_for_phase("installed"));
     EXPECT_TRUE(wait_until_no_job());
+    EXPECT_EQ(read_manifest(first() / "mon-jeu")->version, "2.0");
     EXPECT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(std::ranges::count(h.phases(), "paused"), 0);
 }
