@@ -21,8 +21,8 @@ const cardsBeforeMeasure = 24;
  * back to the view) is not cut short before the rows are placed.
  */
 const reservedPerCard = 640;
-/** A card's usual height below its 3:4 picture: title, studio line and price. */
-const textBelowPicture = 80;
+/** A card's height below its 3:4 picture when no card is laid out yet: title, studio line and price. */
+const textBelowPicture = 72;
 
 interface Drawn {
   columns: number;
