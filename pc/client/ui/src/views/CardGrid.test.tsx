@@ -4,44 +4,59 @@ import { cardTitles } from '../../tests/support/cards';
 import { renderWithStore } from '../../tests/support/render';
 import type { TestStore } from '../../tests/support/store';
 import { summary } from '../../tests/support/summary';
-import { toCatalogGame } from '../catalog/catalogGame';
-import { useStore } from '../store/StoreProvider';
+import { toCatalogGame, type CatalogGame } from '../catalog/catalogGame';
+import { StoreProvider, useStore } from '../store/StoreProvider';
 import { CardGrid } from './CardGrid';
-import { gridWindow } from './gridWindow';
+import { gridColumns, gridWindow, skippedSpace } from './gridWindow';
 
-describe('the rows of a card grid that are drawn', () => {
+describe('the rows of a card grid near the visible span', () => {
   // Rows 100 px high, 32 px apart: row n spans from 132·n to 132·n + 100.
   const tall = () => 100;
   it.each([
-    ['at the top', 10, 0, 250, { first: 0, end: 2, above: 0, below: 8 * 132 }],
-    ['scrolled past two rows', 10, 264, 500, { first: 2, end: 4, above: 264, below: 6 * 132 }],
-    ['in a gap: the next row', 10, 110, 120, { first: 0, end: 1, above: 0, below: 9 * 132 }],
-    ['past the end: the last row', 10, 5000, 6000, { first: 9, end: 10, above: 9 * 132, below: 0 }],
-    ['a single row', 1, 0, 800, { first: 0, end: 1, above: 0, below: 0 }],
+    ['at the top', 10, 0, 250, { first: 0, end: 2 }],
+    ['scrolled past two rows', 10, 264, 500, { first: 2, end: 4 }],
+    ['in a gap: the next row', 10, 110, 120, { first: 0, end: 1 }],
+    ['past the end: the last row', 10, 5000, 6000, { first: 9, end: 10 }],
+    ['a single row', 1, 0, 800, { first: 0, end: 1 }],
   ])('%s', (_, rows, top, bottom, expected) => {
     expect(gridWindow(rows, tall, top, bottom)).toEqual(expected);
   });
 
-  it('adds the known height of each row above and below', () => {
+  it('goes by the known height of each row, and stands in for rows skipped with their heights and gaps', () => {
     const heights = [50, 150, 100, 70];
-    expect(gridWindow(4, (row) => heights[row]!, 190, 200)).toEqual({ first: 1, end: 2, above: 82, below: 32 + 100 + 32 + 70 });
+    const height = (row: number) => heights[row]!;
+    expect(gridWindow(4, height, 190, 200)).toEqual({ first: 1, end: 2 });
+    expect(skippedSpace(height, 1, 3)).toBe(150 + 32 + 100);
+    expect(skippedSpace(height, 3, 4)).toBe(70);
+  });
+
+  it.each([
+    ['a column', 179.5, 1],
+    ['the width of five', 980, 5],
+    ['just under the width of six', 1179.6, 5],
+    ['the width of six', 1180, 6],
+  ])('fits %s', (_, width, columns) => {
+    expect(gridColumns(width)).toBe(columns);
   });
 });
 
 // A laid-out page, as an engine would give it: the scrolling area 800 px high, the grid 1100 px
-// wide (five columns), each row of cards 330 px high, the grid at the area's top.
+// wide (five columns) unless a test says otherwise, each row of cards 330 px high, the grid at the
+// area's top.
 const areaHeight = 800;
 const rowHeight = 330;
+let gridWidth = 1100;
 let running: TestStore;
 beforeEach(() => {
-  vi.spyOn(HTMLElement.prototype, 'clientWidth', 'get').mockReturnValue(1100);
+  gridWidth = 1100;
+  vi.spyOn(HTMLElement.prototype, 'clientWidth', 'get').mockImplementation(() => Math.round(gridWidth));
   vi.spyOn(HTMLElement.prototype, 'clientHeight', 'get').mockReturnValue(areaHeight);
   vi.spyOn(HTMLElement.prototype, 'offsetHeight', 'get').mockImplementation(function (this: HTMLElement) {
     return this.dataset.row === undefined ? 0 : rowHeight;
   });
   vi.spyOn(Element.prototype, 'getBoundingClientRect').mockImplementation(function (this: Element) {
     const area = this.closest('main')!;
-    return new DOMRect(0, this === area ? 0 : -area.scrollTop, 1100, 0);
+    return new DOMRect(0, this === area ? 0 : -area.scrollTop, gridWidth, 0);
   });
 });
 afterEach(() => {
@@ -50,77 +65,127 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-function Scrolling({ games }: { games: ReturnType<typeof toCatalogGame>[] }) {
+function Scrolling({ games }: { games: CatalogGame[] }) {
   const { scrollRef } = useStore();
   return (
     <main ref={scrollRef}>
-      <CardGrid games={games} emptyLabel="" />
+      <CardGrid games={games} emptyLabel="Rien" />
     </main>
   );
 }
 
-describe('a grid of 3,000 games', () => {
-  const games = Array.from({ length: 3000 }, (_, i) =>
-    toCatalogGame(summary({ slug: `game-${i}`, title: `Game ${i}`, cover_url: `https://pictures.test/game-${i}.webp` })),
-  );
-  const area = () => document.querySelector('main')!;
-  const grid = () => area().firstElementChild as HTMLElement;
-  const scrollTo = (top: number) => {
-    area().scrollTop = top;
-    act(() => void fireEvent.scroll(area()));
-  };
-  const fullHeight = 600 * rowHeight + 599 * 32;
+const games = Array.from({ length: 3000 }, (_, i) =>
+  toCatalogGame(summary({ slug: `game-${i}`, title: `Game ${i}`, cover_url: `https://pictures.test/game-${i}.webp` })),
+);
+const area = () => document.querySelector('main')!;
+const list = () => area().querySelector<HTMLElement>('[role=list]')!;
+const scrollTo = (top: number) => {
+  area().scrollTop = top;
+  act(() => void fireEvent.scroll(area()));
+};
+const rowPitch = rowHeight + 32;
+const fullHeight = 600 * rowHeight + 599 * 32;
+/** The height the drawn rows and the boxes between them take, with the list's gaps. */
+const drawnHeight = () =>
+  [...list().children].reduce((sum, child) => sum + ((child as HTMLElement).dataset.row ? rowHeight : parseFloat((child as HTMLElement).style.height)), 0) +
+  (list().children.length - 1) * 32;
+const titleOf = (card: Element) => cardTitles(card)[0] ?? null;
 
-  it('draws only the rows within a screen of the visible part, and stands in for the others', () => {
+describe('a grid of 3,000 games', () => {
+  it('draws the rows within a screen of the visible part, the first and the last, and stands in for the others', () => {
     running = renderWithStore(<Scrolling games={games} />, { answers: null }).running;
-    const titles = cardTitles();
+    let titles = cardTitles();
     expect(titles[0]).toBe('Game 0');
-    expect(titles.length).toBeLessThanOrEqual(5 * 10);
-    const drawnHeight = () =>
-      parseFloat(grid().style.paddingTop) + parseFloat(grid().style.paddingBottom) + grid().children.length * (rowHeight + 32) - 32;
+    expect(titles.at(-1)).toBe('Game 2999');
+    expect(titles.length).toBeLessThanOrEqual(5 * 11);
     expect(drawnHeight()).toBe(fullHeight);
 
     scrollTo(fullHeight - areaHeight);
-    expect(cardTitles().at(-1)).toBe('Game 2999');
-    expect(cardTitles().length).toBeLessThanOrEqual(5 * 10);
+    titles = cardTitles();
+    expect(titles.slice(-10)).toEqual(games.slice(-10).map((game) => game.title));
+    expect(titles.length).toBeLessThanOrEqual(5 * 11);
     expect(drawnHeight()).toBe(fullHeight);
 
-    scrollTo(300 * (rowHeight + 32));
-    expect(cardTitles()).toContain('Game 1500');
-    expect(cardTitles()).not.toContain('Game 0');
+    scrollTo(300 * rowPitch);
+    titles = cardTitles();
+    expect(titles).toContain('Game 1500');
+    expect(titles.slice(0, 5)).toEqual(['Game 0', 'Game 1', 'Game 2', 'Game 3', 'Game 4']);
+    expect(titles).not.toContain('Game 5');
+    expect(drawnHeight()).toBe(fullHeight);
   });
 
-  it('draws the rows that come into view on the cards of those that left, each with its own picture', () => {
+  it('never draws a card element with another game, and gives each card its own picture', () => {
     running = renderWithStore(<Scrolling games={games} />, { answers: null }).running;
-    const cards = () => [...grid().querySelectorAll('button')];
-    const pictures = () => [...grid().querySelectorAll('img')];
-    const titleOf = (card: HTMLElement) => cardTitles(card)[0] ?? null;
-    scrollTo(10 * (rowHeight + 32));
-    const before = { cards: cards(), pictures: pictures(), titles: cardTitles() };
-
-    scrollTo(11 * (rowHeight + 32));
-    const titles = cardTitles();
-    expect(titles).not.toEqual(before.titles);
-    expect(new Set(cards())).toEqual(new Set(before.cards));
-    for (const card of cards()) {
-      const title = titleOf(card)!;
-      expect(card.querySelector('img')!.getAttribute('src')).toBe(`https://pictures.test/game-${title.slice(5)}.webp`);
+    const cards = () => [...list().querySelectorAll('button')];
+    scrollTo(10 * rowPitch);
+    const before = new Map(cards().map((card) => [card, titleOf(card)]));
+    for (let top = 10 * rowPitch + 40; top <= 13 * rowPitch; top += 40) {
+      scrollTo(top);
+      for (const card of cards()) {
+        if (before.has(card)) expect(titleOf(card)).toBe(before.get(card));
+        expect(card.querySelector('img')!.getAttribute('src')).toBe(`https://pictures.test/game-${titleOf(card)!.slice(5)}.webp`);
+      }
     }
-    const shownBefore = new Set(before.titles);
-    const arrived = cards().filter((card) => !shownBefore.has(titleOf(card)));
-    expect(arrived).toHaveLength(5);
-    for (const card of arrived) expect(before.pictures).not.toContain(card.querySelector('img'));
   });
 
-  it('lets the focus go with a card whose row leaves the window, not to the game drawn on it next', () => {
+  it('tells each card its place in the whole list', () => {
     running = renderWithStore(<Scrolling games={games} />, { answers: null }).running;
-    scrollTo(10 * (rowHeight + 32));
-    const focused = [...grid().querySelectorAll('button')].find((card) => card.textContent?.includes('Game 50'))!;
-    focused.focus();
-    scrollTo(11 * (rowHeight + 32));
-    expect(document.activeElement).toBe(focused);
+    for (const top of [0, 300 * rowPitch]) {
+      scrollTo(top);
+      const items = [...list().querySelectorAll('[role=listitem]')];
+      expect(items.length).toBeGreaterThan(10);
+      for (const item of items) {
+        expect(item.getAttribute('aria-setsize')).toBe('3000');
+        expect(`Game ${Number(item.getAttribute('aria-posinset')) - 1}`).toBe(titleOf(item));
+      }
+    }
+  });
 
-    scrollTo(20 * (rowHeight + 32));
-    expect(document.activeElement).toBe(document.body);
+  it('keeps a focused card with its game and its neighbours drawn, through scrolls of parts of a row and away', () => {
+    running = renderWithStore(<Scrolling games={games} />, { answers: null }).running;
+    const card = (title: string) => [...list().querySelectorAll('button')].find((button) => titleOf(button) === title);
+    scrollTo(10 * rowPitch);
+    const focused = card('Game 52')!;
+    act(() => focused.focus());
+    for (let top = 10 * rowPitch + 40; top <= 30 * rowPitch; top += 40) {
+      scrollTo(top);
+      expect(document.activeElement).toBe(focused);
+      expect(titleOf(focused)).toBe('Game 52');
+    }
+    // Tab and Shift+Tab lead to the games before and after the focused row, drawn beside it.
+    const titles = cardTitles();
+    expect(titles).toEqual(expect.arrayContaining(['Game 45', 'Game 49', 'Game 50', 'Game 54', 'Game 55', 'Game 59']));
+    expect(titles).not.toContain('Game 60');
+    expect(drawnHeight()).toBe(fullHeight);
+    // The focus moving on, to the next row, draws the row after it.
+    act(() => card('Game 55')!.focus());
+    expect(cardTitles()).toContain('Game 60');
+
+    fireEvent.click(document.activeElement!);
+    expect(running.value().route).toEqual({ view: 'game', slug: 'game-55' });
+  });
+
+  it('follows the scrolling once games arrive in a grid drawn empty', () => {
+    const rendered = renderWithStore(<Scrolling games={[]} />, { answers: null });
+    running = rendered.running;
+    expect(area().textContent).toBe('Rien');
+    rendered.rerender(
+      <StoreProvider store={running.store}>
+        <Scrolling games={games} />
+      </StoreProvider>,
+    );
+    scrollTo(300 * rowPitch);
+    expect(cardTitles()).toContain('Game 1500');
+  });
+
+  it('lays out as many columns as it counts from its exact width, just under a boundary', () => {
+    gridWidth = 1179.6;
+    running = renderWithStore(<Scrolling games={games} />, { answers: null }).running;
+    const rows = [...list().querySelectorAll<HTMLElement>('[data-row]')];
+    expect(rows.length).toBeGreaterThan(2);
+    for (const row of rows) {
+      expect(row.querySelectorAll('button')).toHaveLength(5);
+      expect(row.style.gridTemplateColumns).toBe('repeat(5, minmax(0, 1fr))');
+    }
   });
 });

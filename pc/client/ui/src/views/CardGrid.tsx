@@ -1,32 +1,66 @@
 // The catalogue and wishlist grid of game cards, or its centred text when there is no game. Only
-// the rows within a screen of the visible part of the scrolling area are drawn; the others stand
-// in as empty space of their height (their measured height once drawn, else an estimate), so
-// that a catalogue of thousands of games keeps a few screens of cards alive while it scrolls.
-// A row that comes into view takes the place, and the elements, of the row that left: its cards
-// are drawn anew with their games instead of being made and thrown away at every step.
+// the rows within a screen of the visible part of the scrolling area are drawn, with those the
+// keyboard needs to walk the whole list (`reachable.ts`); a box of their height stands for each
+// run of rows between them (their measured height once drawn, else an estimate), so that a
+// catalogue of thousands of games keeps a few screens of cards alive while it scrolls. Rows are
+// keyed by their place in the list and cards by their game: an element never shows another game.
 import { useCallback, useLayoutEffect, useRef, useState } from 'react';
 import type { CatalogGame } from '../catalog/catalogGame';
 import { useStore } from '../store/StoreProvider';
 import { GameCard } from '../ui/GameCard';
-import { columnGap, gridColumns, gridWindow, type GridWindow } from './gridWindow';
-import { cardGrid, cardRows, emptyText } from './layout';
+import { columnGap, gridColumns, gridWindow, skippedSpace } from './gridWindow';
+import { cardGrid, cardList, cardRow, emptyText } from './layout';
+import { focusedItem, reachableSpans, type Span } from './reachable';
 
 /** Cards drawn before the grid's width is known. */
 const cardsBeforeMeasure = 24;
-/** A card's height below its 3:4 picture: title, studio line and price. */
+/**
+ * Before the width is known, the space standing for each card not drawn: more than a row of a
+ * single column takes (under 380 px wide: its 3:4 picture, the text and a gap). The grid is thus
+ * never shorter than it will be once placed, so that an offset kept by the scrolling area (going
+ * back to the view) is not cut short before the rows are placed.
+ */
+const reservedPerCard = 640;
+/** A card's height below its 3:4 picture when no card is laid out yet: title, studio line and price. */
 const textBelowPicture = 72;
 
-interface Drawn extends GridWindow {
+interface Drawn {
   columns: number;
+  /** The rows drawn, in order, and the space standing for the rows before each run. */
+  runs: { rows: Span; spaceBefore: number }[];
 }
 
 /** Without a width (no layout, or a hidden page) every card is drawn. */
 type Shown = Drawn | 'all' | null;
 
-const sameWindow = (a: Shown, b: Shown) =>
-  a === b ||
-  (typeof a === 'object' && typeof b === 'object' && a !== null && b !== null &&
-    a.columns === b.columns && a.first === b.first && a.end === b.end && a.above === b.above && a.below === b.below);
+const sameRuns = (a: Drawn['runs'], b: Drawn['runs']) =>
+  a.length === b.length &&
+  a.every((run, i) => run.rows.first === b[i]!.rows.first && run.rows.end === b[i]!.rows.end && run.spaceBefore === b[i]!.spaceBefore);
+
+const sameDrawing = (a: Shown, b: Shown) =>
+  a === b || (typeof a === 'object' && typeof b === 'object' && a !== null && b !== null && a.columns === b.columns && sameRuns(a.runs, b.runs));
+
+/**
+ * The height of a row of cards `width` wide that has not been drawn: the 3:4 picture and the text
+ * below it in the tallest card drawn (before the rows are placed, those of the first drawing).
+ */
+function rowEstimate(grid: HTMLElement, width: number): number {
+  let below = 0;
+  for (const card of grid.querySelectorAll('[role=listitem]')) {
+    const box = card.getBoundingClientRect();
+    if (box.width > 0) below = Math.max(below, box.height - (box.width * 4) / 3);
+  }
+  return (width * 4) / 3 + (below > 0 ? below : textBelowPicture);
+}
+
+/** A card with its place in the whole list, for assistive technology. */
+function Item({ game, place, count }: { game: CatalogGame; place: number; count: number }) {
+  return (
+    <div role="listitem" aria-setsize={count} aria-posinset={place + 1}>
+      <GameCard game={game} />
+    </div>
+  );
+}
 
 export function CardGrid({ games, emptyLabel }: { games: readonly CatalogGame[]; emptyLabel: string }) {
   const { scrollRef } = useStore();
@@ -42,36 +76,40 @@ export function CardGrid({ games, emptyLabel }: { games: readonly CatalogGame[];
     if (!element) return;
     // On the page's first drawing the area's reference is set only after its views are placed.
     const scroller = scrollRef.current ?? element.closest('main');
-    const width = element.clientWidth;
-    if (width === 0 || !scroller) {
+    // The exact width, which the style sheet's columns would share: a rounded one can hold one
+    // column more than the grid just under a column's boundary.
+    const box = element.getBoundingClientRect();
+    if (box.width === 0 || !scroller) {
       setShown('all');
       return;
     }
     const games = listed.current;
-    const columns = gridColumns(width);
+    const columns = gridColumns(box.width);
     const known = heights.current;
     if (known.columns !== columns || known.count !== games.length) heights.current = { columns, count: games.length, rows: new Map() };
     const rows = heights.current.rows;
     const measured = [...rows.values()];
-    const columnWidth = (width - (columns - 1) * columnGap) / columns;
-    const estimate = measured.length > 0 ? Math.max(...measured) : (columnWidth * 4) / 3 + textBelowPicture;
-    const offset = element.getBoundingClientRect().top - scroller.getBoundingClientRect().top;
+    const columnWidth = (box.width - (columns - 1) * columnGap) / columns;
+    const estimate = measured.length > 0 ? Math.max(...measured) : rowEstimate(element, columnWidth);
+    const height = (row: number) => rows.get(row) ?? estimate;
+    const offset = box.top - scroller.getBoundingClientRect().top;
     const visible = scroller.clientHeight;
-    const next: Drawn = {
-      columns,
-      ...gridWindow(Math.ceil(games.length / columns), (row) => rows.get(row) ?? estimate, -offset - visible, -offset + 2 * visible),
-    };
-    // A card that keeps the focus while its row leaves the window would take the focus to the game
-    // drawn on it next: the focus goes, as it would with the card.
-    const focusedRow = document.activeElement?.closest<HTMLElement>('[data-row]');
-    if (focusedRow && element.contains(focusedRow)) {
-      const row = Number(focusedRow.dataset.row);
-      if (row < next.first || row >= next.end) (document.activeElement as HTMLElement).blur();
-    }
-    setShown((current) => (sameWindow(current, next) ? current : next));
+    const rowCount = Math.ceil(games.length / columns);
+    const near = gridWindow(rowCount, height, -offset - visible, -offset + 2 * visible);
+    const focused = focusedItem(element, 'aria-posinset', 1);
+    let drawnEnd = 0;
+    const runs = reachableSpans(rowCount, near, focused === null ? null : Math.floor(focused / columns)).map((span) => {
+      const spaceBefore = span.first > drawnEnd ? skippedSpace(height, drawnEnd, span.first) : 0;
+      drawnEnd = span.end;
+      return { rows: span, spaceBefore };
+    });
+    const next: Drawn = { columns, runs };
+    setShown((current) => (sameDrawing(current, next) ? current : next));
   }, [scrollRef]);
 
-  // Places the window for each new list, and whenever the area scrolls or either box changes size.
+  // Places the rows for each new list, whenever the area scrolls or either box changes size, and
+  // whenever a card takes the focus. The grid's element exists only while there are games.
+  const hasGrid = games.length > 0;
   useLayoutEffect(place, [place, games]);
   useLayoutEffect(() => {
     const element = grid.current;
@@ -85,53 +123,60 @@ export function CardGrid({ games, emptyLabel }: { games: readonly CatalogGame[];
       scroller.removeEventListener('scroll', place);
       observer?.disconnect();
     };
-  }, [place, scrollRef]);
+  }, [place, scrollRef, hasGrid]);
 
-  // Keeps the height of each row drawn; a change places the window again.
+  // Keeps the height of each row drawn; a change places the rows again.
   useLayoutEffect(() => {
     if (typeof shown !== 'object' || shown === null) return;
     const rows = heights.current.rows;
     let changed = false;
-    for (const row of grid.current?.children ?? []) {
-      const index = Number((row as HTMLElement).dataset.row);
-      const height = (row as HTMLElement).offsetHeight;
-      if (rows.get(index) !== height) {
-        rows.set(index, height);
+    for (const row of grid.current?.querySelectorAll<HTMLElement>(':scope > [data-row]') ?? []) {
+      const index = Number(row.dataset.row);
+      if (rows.get(index) !== row.offsetHeight) {
+        rows.set(index, row.offsetHeight);
         changed = true;
       }
     }
     if (changed) place();
   });
 
-  if (games.length === 0) return <p className={emptyText}>{emptyLabel}</p>;
+  if (!hasGrid) return <p className={emptyText}>{emptyLabel}</p>;
+  const count = games.length;
   if (typeof shown !== 'object' || shown === null) {
     const drawn = shown === 'all' ? games : games.slice(0, cardsBeforeMeasure);
     return (
-      <div ref={grid} className={cardRows}>
-        <div className={cardGrid}>
-          {drawn.map((game) => (
-            <GameCard key={game.slug} game={game} />
-          ))}
-        </div>
+      <div
+        ref={grid}
+        role="list"
+        onFocus={place}
+        className={cardGrid}
+        style={{ paddingBottom: (count - drawn.length) * reservedPerCard }}
+      >
+        {drawn.map((game, index) => (
+          <Item key={game.slug} game={game} place={index} count={count} />
+        ))}
       </div>
     );
   }
-  const { columns, first, end, above, below } = shown;
-  const rows = [];
-  for (let row = first; row < end; row++) {
-    // Rows are keyed by their place in the window, cards by their column: the row leaving the
-    // window at one end lends its elements to the row entering at the other.
-    rows.push(
-      <div key={row % (end - first)} data-row={row} className={cardGrid}>
-        {games.slice(row * columns, (row + 1) * columns).map((game, column) => (
-          <GameCard key={column} game={game} />
-        ))}
-      </div>,
-    );
+  const { columns, runs } = shown;
+  const template = { gridTemplateColumns: `repeat(${columns}, minmax(0, 1fr))` };
+  const children = [];
+  for (const { rows, spaceBefore } of runs) {
+    if (spaceBefore > 0) children.push(<div key={`before-${rows.first}`} aria-hidden="true" style={{ height: spaceBefore }} />);
+    for (let row = rows.first; row < rows.end; row++) {
+      const first = row * columns;
+      children.push(
+        <div key={row} role="none" data-row={row} className={cardRow} style={template}>
+          {games.slice(first, first + columns).map((game, column) => (
+            <Item key={game.slug} game={game} place={first + column} count={count} />
+          ))}
+        </div>,
+      );
+    }
   }
   return (
-    <div ref={grid} className={cardRows} style={{ paddingTop: above, paddingBottom: below }}>
-      {rows}
+    <div ref={grid} role="list" onFocus={place} className={cardList}>
+      {children}
     </div>
   );
 }

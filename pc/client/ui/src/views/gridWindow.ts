@@ -1,6 +1,7 @@
-// Which rows of a card grid are drawn: those within the visible span of the scrolling area, the
-// rest stand in as empty space of their height, so that a catalogue of thousands of games keeps
+// Which rows of a card grid are near the visible span of the scrolling area, and the space that
+// stands for the rows between two drawn ones, so that a catalogue of thousands of games keeps
 // only a few screens of cards alive.
+import type { Span } from './reachable';
 
 /** Columns of at least this width share the grid's width, `columnGap` apart. */
 export const columnMin = 180;
@@ -8,26 +9,16 @@ export const columnGap = 20;
 /** Space between two rows. */
 export const rowGap = 32;
 
-/** How many columns of at least `columnMin` fit in `width`. */
+/** How many columns of at least `columnMin` fit in `width`, the grid's exact width. */
 export function gridColumns(width: number): number {
   return Math.max(1, Math.floor((width + columnGap) / (columnMin + columnGap)));
 }
 
-export interface GridWindow {
-  /** The rows drawn: from `first`, up to but not including `end`. */
-  first: number;
-  end: number;
-  /** The space standing for the rows before `first`, gaps included. */
-  above: number;
-  /** The space standing for the rows from `end` on, gaps included. */
-  below: number;
-}
-
 /**
  * The rows of `rows` (each as high as `height` gives) that meet the span from `top` to `bottom`,
- * measured from the grid's top edge.
+ * measured from the grid's top edge; at least one.
  */
-export function gridWindow(rows: number, height: (row: number) => number, top: number, bottom: number): GridWindow {
+export function gridWindow(rows: number, height: (row: number) => number, top: number, bottom: number): Span {
   let first = 0;
   let above = 0;
   while (first < rows - 1 && above + height(first) + rowGap <= top) {
@@ -40,7 +31,15 @@ export function gridWindow(rows: number, height: (row: number) => number, top: n
     reached += height(end) + rowGap;
     end++;
   }
-  let below = 0;
-  for (let row = end; row < rows; row++) below += rowGap + height(row);
-  return { first, end, above, below };
+  return { first, end };
+}
+
+/**
+ * The height of the box standing for the rows from `first` up to `end` between two drawn rows:
+ * their heights and the gaps between them; the grid puts a gap on each side of the box.
+ */
+export function skippedSpace(height: (row: number) => number, first: number, end: number): number {
+  let space = (end - first - 1) * rowGap;
+  for (let row = first; row < end; row++) space += height(row);
+  return space;
 }

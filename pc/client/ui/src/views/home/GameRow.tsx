@@ -1,6 +1,7 @@
 // A titled row of game cards that scrolls sideways by pages, with its page count. Only the cards
-// within a page of the visible part are drawn, each in its own column of the track; the columns of
-// the others stay empty, so the track keeps its whole width and page count.
+// within a page of the visible part are drawn, with those the keyboard needs to walk the whole row
+// (`reachable.ts`), each in its own column of the track; the columns of the others stay empty, and
+// the last card, always drawn, keeps the track's whole width and page count.
 import { useCallback, useLayoutEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { CatalogGame } from '../../catalog/catalogGame';
@@ -8,10 +9,16 @@ import { rowPages, type RowPages } from '../../lib/rowPages';
 import { GameCard } from '../../ui/GameCard';
 import { Icon } from '../../ui/icons';
 import { button, buttonRadius } from '../../ui/patterns';
+import { focusedItem, reachableSpans } from '../reachable';
 import { rowWindow, type RowWindow } from './rowWindow';
 
 /** Cards drawn before the track is measured: more than a page at the widest. */
 const cardsBeforeMeasure = 10;
+
+/** The cards near the visible page, and the card holding the focus. */
+interface Drawn extends RowWindow {
+  focused: number | null;
+}
 
 const pagerButton = `flex size-9 items-center justify-center ${buttonRadius.medium} ${button.outlined} disabled:opacity-30`;
 
@@ -19,7 +26,7 @@ export function GameRow({ title, items, onSeeAll }: { title: string; items: Cata
   const { t } = useTranslation();
   const trackRef = useRef<HTMLDivElement>(null);
   const [pages, setPages] = useState<RowPages>({ page: 1, total: 1 });
-  const [drawn, setDrawn] = useState<RowWindow>({ first: 0, end: cardsBeforeMeasure });
+  const [drawn, setDrawn] = useState<Drawn>({ first: 0, end: cardsBeforeMeasure, focused: null });
   const count = useRef(items.length);
   count.current = items.length;
 
@@ -33,7 +40,10 @@ export function GameRow({ title, items, onSeeAll }: { title: string; items: Cata
     const pitch = columnWidth > 0 ? columnWidth + (parseFloat(getComputedStyle(track).columnGap) || 0) : 0;
     const { scrollLeft, clientWidth } = track;
     const near = rowWindow(count.current, pitch, scrollLeft - clientWidth, scrollLeft + 2 * clientWidth);
-    setDrawn((shown) => (shown.first === near.first && shown.end === near.end ? shown : near));
+    const focused = focusedItem(track, 'data-card', 0);
+    setDrawn((shown) =>
+      shown.first === near.first && shown.end === near.end && shown.focused === focused ? shown : { ...near, focused },
+    );
   }, []);
 
   useLayoutEffect(() => {
@@ -84,14 +94,16 @@ export function GameRow({ title, items, onSeeAll }: { title: string; items: Cata
       <div
         ref={trackRef}
         onScroll={measure}
+        onFocus={measure}
         className="scroll-row grid snap-x pt-1 pb-3 snap-proximity auto-cols-[calc((100%-100px)/6)] grid-flow-col gap-5 overflow-x-auto 2xl:auto-cols-[calc((100%-140px)/8)]"
       >
-        {items.slice(drawn.first, drawn.end).map((game, offset) => (
-          <div key={game.slug} className="snap-start" style={{ gridColumnStart: drawn.first + offset + 1 }}>
-            <GameCard game={game} />
-          </div>
-        ))}
-        {drawn.end < items.length && <div aria-hidden="true" style={{ gridColumnStart: items.length }} />}
+        {reachableSpans(items.length, drawn, drawn.focused).flatMap(({ first, end }) =>
+          items.slice(first, end).map((game, offset) => (
+            <div key={game.slug} data-card={first + offset} className="snap-start" style={{ gridColumnStart: first + offset + 1 }}>
+              <GameCard game={game} />
+            </div>
+          )),
+        )}
       </div>
     </section>
   );
