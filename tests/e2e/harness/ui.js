@@ -87,9 +87,10 @@ export async function setCustomLimit(driver, limit, megabytesPerSecond) {
   await driver.findElement(By.xpath('//button[.="Appliquer"]')).click();
 }
 
-// Waits for the pictures in view to be drawn and the page's motions (not the endless ones) to
-// end, then keeps a picture of the window as `<name>.png` in the folder ZUMI_SCREENSHOT_DIR
-// names; does nothing without it.
+// Waits for the pictures in view to be drawn and the entrance animations (not the endless ones)
+// to end, then keeps a picture of the window as `<name>.png` in the folder ZUMI_SCREENSHOT_DIR
+// names; does nothing without it. (Polled rather than awaited in the page: a screenshot taken
+// after a waiting script of the page was seen never to answer after a restart of the client.)
 export async function screenshot(driver, name) {
   const folder = process.env.ZUMI_SCREENSHOT_DIR;
   if (!folder) return;
@@ -100,10 +101,12 @@ export async function screenshot(driver, name) {
           const box = img.getBoundingClientRect();
           return box.width > 0 && box.bottom > 0 && box.top < innerHeight && box.right > 0 && box.left < innerWidth;
         });
-        return inView.every((img) => img.complete && img.naturalWidth > 0);`),
+        const entrances = document.getAnimations().filter((animation) =>
+          animation.animationName !== undefined && animation.effect?.getTiming().iterations !== Infinity);
+        const settled = entrances.every((animation) => animation.playState === 'finished');
+        return settled && inView.every((img) => img.complete && img.naturalWidth > 0);`),
     { what: `the pictures of ${name}` },
   );
-  await afterMotion(driver);
   await writeFile(path.join(folder, `${name}.png`), await driver.takeScreenshot(), 'base64');
 }
 
