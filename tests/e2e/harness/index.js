@@ -24,6 +24,7 @@ export {
 export { clickOnScreen, dragPointer } from './pointer.js';
 export { invoke, pageEvents, recordPageEvents } from './page.js';
 export {
+  afterMotion,
   buttonByText,
   click,
   customLimitField,

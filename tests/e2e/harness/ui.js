@@ -5,6 +5,7 @@ import { readdir, readlink, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { By } from 'selenium-webdriver';
 
+import { motionsEnded } from '../../../pc/client/ui/tests/support/motion.js';
 import { waitFor } from './wait.js';
 
 // A button whose whole text is `text`, under the XPath `scope` ('//main', '//header', ...).
@@ -21,14 +22,29 @@ export const textOf = (driver, selector) =>
 // The first element matching the CSS `selector`, or null.
 export const findCss = (driver, selector) => driver.findElement(By.css(selector)).catch(() => null);
 
-// Clicks the element `locator` finds (or the element itself) once it takes clicks: a view's
-// cross-fade may still cover the page.
+// Resolves once the motions that move, size or fade `element` (the whole page by default) have
+// ended: a box read or a click aimed during an entrance or a fade lands where the element no
+// longer is.
+export async function afterMotion(driver, element = null) {
+  const outcome = await driver.executeAsyncScript(
+    `const done = arguments[arguments.length - 1];
+     (${motionsEnded})(arguments[0] ?? document.documentElement).then(() => done(null), (error) => done(String(error)));`,
+    element,
+  );
+  if (outcome !== null) throw new Error(`waiting for the page's motions: ${outcome}`);
+}
+
+// Clicks the element `locator` finds (or the element itself) once it stands still and takes
+// clicks: a menu may still open, a view's cross-fade may still cover the page.
 export function click(driver, target, what = 'a clickable element') {
   const find = () => (target instanceof By ? driver.findElement(target) : target);
   return waitFor(
     () =>
       Promise.resolve(find())
-        .then((element) => element.click())
+        .then(async (element) => {
+          await afterMotion(driver, element);
+          await element.click();
+        })
         .then(() => true, () => false),
     { what },
   );
@@ -73,7 +89,8 @@ export async function setCustomLimit(driver, limit, megabytesPerSecond) {
 
 // Waits for the pictures in view to be drawn and the entrance animations (not the endless ones)
 // to end, then keeps a picture of the window as `<name>.png` in the folder ZUMI_SCREENSHOT_DIR
-// names; does nothing without it.
+// names; does nothing without it. (Polled rather than awaited in the page: a screenshot taken
+// after a waiting script of the page was seen never to answer after a restart of the client.)
 export async function screenshot(driver, name) {
   const folder = process.env.ZUMI_SCREENSHOT_DIR;
   if (!folder) return;
@@ -85,8 +102,7 @@ export async function screenshot(driver, name) {
           return box.width > 0 && box.bottom > 0 && box.top < innerHeight && box.right > 0 && box.left < innerWidth;
         });
         const entrances = document.getAnimations().filter((animation) =>
-          animation.animationName !== undefined && animation.animationName !== 'hero-progress' &&
-          animation.effect?.getTiming().iterations !== Infinity);
+          animation.animationName !== undefined && animation.effect?.getTiming().iterations !== Infinity);
         const settled = entrances.every((animation) => animation.playState === 'finished');
         return settled && inView.every((img) => img.complete && img.naturalWidth > 0);`),
     { what: `the pictures of ${name}` },

@@ -6,6 +6,7 @@ import { test } from 'node:test';
 import { By } from 'selenium-webdriver';
 
 import {
+  click,
   DEMO_EMAIL,
   DEMO_PASSWORD,
   demoSeed,
@@ -57,7 +58,8 @@ test('a pushed friend request reaches the desktop and the bell, and is accepted 
     async () => (await list.findElements(By.xpath(`.//button[contains(., "${kanto.display_name} veut être ton ami")]`)))[0],
     { what: 'the friend request in the list' },
   );
-  await request.click();
+  // The list pops in: the click waits for it to stand still.
+  await click(driver, request, 'the friend request');
   const panel = await waitFor(() => find(driver, 'aside[aria-label="Amis"]'), { what: 'the friends panel' });
   await waitFor(async () => Number((await bell.getText()) || 0) === unreadAtStart + pushed - 1, {
     what: 'one unread fewer on the bell',

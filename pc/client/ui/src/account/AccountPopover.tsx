@@ -79,7 +79,8 @@ export function AccountPopover({ user, menu }: { user: User; menu: AccountMenuSt
         className="flex items-center gap-2.5 rounded-lg py-1 pr-2 pl-1 transition-colors hover:bg-white/8"
       >
         <Avatar name={user.display_name} color={user.avatar} photo={user.avatar_url} className="size-8 rounded-md text-sm" />
-        <span className="hidden flex-col items-start leading-tight xl:flex">
+        {/* Below 1280 px the avatar stands alone; the name and the balance stay the button's name. */}
+        <span className="sr-only flex-col items-start leading-tight xl:not-sr-only xl:flex">
           <span className="max-w-[12ch] truncate text-sm font-bold">{user.display_name}</span>
           <span className="flex items-center gap-1 text-xs whitespace-nowrap text-muted">
             <Icon.wallet className="size-3" />
@@ -108,7 +109,7 @@ export function AccountPopover({ user, menu }: { user: User; menu: AccountMenuSt
           <p className="flex items-center gap-2 text-sm">
             <Icon.wallet className="size-4 text-muted" />
             {t('account.balance')}
-            <span className="ml-auto font-bold">{balance}</span>
+            <span className="ml-auto font-bold whitespace-nowrap">{balance}</span>
           </p>
           <button
             type="button"

@@ -200,7 +200,7 @@ describe('refreshCatalog', () => {
     expect(state().slugs).toEqual(['zebu-run', 'vanilla-farm']);
   });
 
-  it('shows an answer that storage refuses to keep, and leaves no older answer for the next start', async () => {
+  it('shows an answer that storage refuses to keep, and keeps the older answer for the next start', async () => {
     inShell({ list_games: { result: serverList } });
     await catalog.refresh();
     refuseStorageWrites();
@@ -208,11 +208,14 @@ describe('refreshCatalog', () => {
     inShell({ list_games: { result: [...serverList, summary({ slug: 'lemur-jump' })] } });
     await expect(catalog.refresh()).resolves.toBe(true);
     expect(state().slugs).toEqual(['zebu-run', 'vanilla-farm', 'lemur-jump']);
-    expect(localStorage.getItem(catalogCacheKey)).toBeNull();
+    expect(localStorage.getItem(catalogCacheKey)).toBe(JSON.stringify(serverList));
 
+    // The next start shows the older answer at once, and its refresh brings the new one.
     catalog = createCatalog();
     catalog.loadCached();
-    expect(games()).toHaveLength(placeholderCatalog.length);
+    expect(state().slugs).toEqual(['zebu-run', 'vanilla-farm']);
+    await expect(catalog.refresh()).resolves.toBe(true);
+    expect(state().slugs).toEqual(['zebu-run', 'vanilla-farm', 'lemur-jump']);
   });
 });
 

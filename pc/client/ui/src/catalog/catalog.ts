@@ -93,13 +93,14 @@ function forgetCache(): void {
 
 /**
  * Keeps the answer for the next start. When storage refuses it (a list beyond the quota), the
- * older answer is removed as well, so that no start shows it as the current list.
+ * older answer stays: the next start shows it at once, real games and all, and its refresh
+ * replaces it, as after any change on the server.
  */
 function cacheAnswer(answer: unknown): void {
   try {
     localStorage.setItem(catalogCacheKey, JSON.stringify(answer));
   } catch {
-    forgetCache();
+    // Refused: storage still holds the older answer.
   }
 }
 

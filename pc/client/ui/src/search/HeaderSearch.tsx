@@ -123,7 +123,7 @@ export function HeaderSearch() {
           <Icon.close aria-hidden="true" className="size-3.5" />
         </button>
       ) : (
-        <kbd className={`hidden shrink-0 xl:inline ${badge.shortcut}`}>Ctrl K</kbd>
+        <kbd className={`shrink-0 ${badge.shortcut}`}>Ctrl K</kbd>
       )}
       {showRecent && (
         <RecentSearchesPanel

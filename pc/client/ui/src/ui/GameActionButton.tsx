@@ -63,7 +63,7 @@ export function GameActionButton({ slug, size = 'md' }: { slug: string; size?: '
         aria-hidden="true"
         className={`relative shrink-0 ${glyphSize} ${state.pulsing ? 'animate-pulse' : ''} ${state.icon === 'play' ? 'fill-current' : ''}`}
       />
-      <span className="relative">{t(state.labelKey, state.params)}</span>
+      <span className="relative whitespace-nowrap">{t(state.labelKey, state.params)}</span>
     </button>
   );
 }

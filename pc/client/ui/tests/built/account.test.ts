@@ -28,12 +28,14 @@ describe('signing in in the page', () => {
     await dialog.getByRole('button', { name: 'Se connecter' }).click();
     await expect.poll(() => dialog.getByRole('alert').textContent()).toBe('E-mail ou mot de passe incorrect.');
 
+    // The welcome toast lasts a few seconds: watched for from the click on, one at a time (strict).
+    const welcomed = page.getByText('Bienvenue, Rova !').waitFor();
     await dialog.getByRole('button', { name: 'Se connecter' }).click();
+    await welcomed;
     await dialog.waitFor({ state: 'detached' });
     const account = page.locator('[aria-haspopup="menu"]');
     await expect.poll(() => account.textContent()).toBe('RRova1\u202f500\u202f000 Ar');
     expect(await account.locator('span').first().evaluate((node) => getComputedStyle(node).backgroundColor)).toBe('rgb(22, 163, 74)');
-    await expect.poll(() => page.getByText('Bienvenue, Rova !').count()).toBe(1);
     expect(errors).toEqual([]);
     expect(blocked).toEqual([]);
     await context.close();

@@ -1,6 +1,7 @@
 // The friends panel and the notifications bell in the built page: where they sit, how they look
 // and that they work over the fake shell.
 import { describe, expect, it } from 'vitest';
+import { motionsEnded } from '../support/motion.js';
 import { testUser } from '../support/user';
 import { builtPage } from './harness';
 
@@ -59,9 +60,10 @@ describe('the friends panel and the bell in the page', () => {
     await bell.click();
     const list = page.getByRole('dialog', { name: 'Notifications' });
     await list.getByText('Kanto Rasoa veut être ton ami').waitFor();
-    expect(await list.evaluate((element) => (element as HTMLElement).offsetWidth)).toBe(384);
-    await expect.poll(async () => (await list.boundingBox())!.width).toBe(384);
+    // The list pops in, slightly lower and smaller at first.
+    await list.evaluate(motionsEnded);
     const listBox = (await list.boundingBox())!;
+    expect(listBox.width).toBe(384);
     // The list lies above the friends panel.
     const hit = await page.evaluate(
       ([x, y]) => document.elementFromPoint(x!, y!)?.closest('[role="dialog"]') !== null,
@@ -83,6 +85,8 @@ describe('the friends panel and the bell in the page', () => {
     await panel.getByText('Lina Rakoto').hover();
     await panel.getByRole('button', { name: "Plus d'actions : Lina Rakoto" }).click();
     const menu = panel.getByRole('menu');
+    // The menu pops in, slightly smaller at first.
+    await menu.evaluate(motionsEnded);
     expect(await menu.evaluate((element) => getComputedStyle(element).borderRadius)).toBe('8px');
     expect(await menu.evaluate((element) => element.getBoundingClientRect().width)).toBe(224);
     expect(errors).toEqual([]);

@@ -44,7 +44,8 @@ describe('a home row of the whole catalogue', () => {
     await row.getByText(`2 sur ${pages}`).waitFor();
     await row.getByText('Jeu numéro 285').waitFor();
 
-    await track.evaluate((element) => (element.scrollLeft = element.scrollWidth));
+    // At once: the row scrolls smoothly, and a box read during the motion is not the end's.
+    await track.evaluate((element) => element.scrollTo({ left: element.scrollWidth, behavior: 'instant' }));
     await row.getByText(`${pages} sur ${pages}`).waitFor();
     await expect.poll(async () => (await titles()).at(-1)).toContain('Jeu numéro 0');
     const last = await titles();

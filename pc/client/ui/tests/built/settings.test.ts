@@ -1,5 +1,6 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
+import { motionsEnded } from '../support/motion.js';
 import { builtPage } from './harness';
 
 const built = builtPage();
@@ -55,13 +56,13 @@ describe('the settings view in the built page', () => {
 
     const tray = page.getByRole('switch', { name: /zone de notification/ });
     await expect.poll(() => tray.getAttribute('aria-checked')).toBe('true');
-    const look = () =>
-      tray.evaluate((track) => {
-        const style = getComputedStyle(track);
-        return { width: style.width, height: style.height, background: style.backgroundColor };
-      });
     // The track's colour changes over 150 ms once the read answer turns it on.
-    await expect.poll(look).toEqual({ width: '44px', height: '24px', background: 'rgb(76, 125, 255)' });
+    await tray.evaluate(motionsEnded);
+    const look = await tray.evaluate((track) => {
+      const style = getComputedStyle(track);
+      return { width: style.width, height: style.height, background: style.backgroundColor };
+    });
+    expect(look).toEqual({ width: '44px', height: '24px', background: 'rgb(76, 125, 255)' });
     await context.close();
   });
 

@@ -1,5 +1,6 @@
 // The title bar of a signed-in user from the window's minimum width up: every tab, the search
-// box and the account button on one line, side by side, with the window buttons in the window.
+// box with its shortcut hint and the account button on one line, side by side, with the window
+// buttons in the window.
 import { describe, expect, it } from 'vitest';
 import { testUser } from '../support/user';
 import { builtPage } from './harness';
@@ -60,6 +61,19 @@ describe('the title bar signed in', () => {
       if (next) expect(part.right, `${part.name} before ${next.name}`).toBeLessThanOrEqual(next.left);
     }
     expect(parts.parts.at(-1)!.right).toBe(width);
+
+    // The account button says whose it is and the balance, also where it shows the avatar alone,
+    // and the shortcut hint stands whole inside the search box.
+    const accountButtons = page.getByRole('button', { name: /^Mihajasoa Rakotonirina\s1\s500\s000 Ar$/ });
+    const hint = await page.locator('header kbd').evaluate((kbd) => {
+      const box = kbd.getBoundingClientRect();
+      const field = kbd.parentElement!.getBoundingClientRect();
+      return { text: kbd.textContent, inside: box.width > 0 && box.left >= field.left && box.right <= field.right };
+    });
+    expect({ accountButtons: await accountButtons.count(), hint }).toEqual({
+      accountButtons: 1,
+      hint: { text: 'Ctrl K', inside: true },
+    });
     expect(errors).toEqual([]);
     await context.close();
   });

@@ -4,7 +4,7 @@ import { useStore } from '../../store/StoreProvider';
 import { activeTab, tabViews } from './tabs';
 import { useTabLine } from './useTabLine';
 
-const lineLook = 'absolute inset-x-3.5 bottom-0 h-[3px] origin-left rounded-t-full bg-accent';
+const lineLook = 'absolute inset-x-1.5 bottom-0 h-[3px] origin-left rounded-t-full bg-accent min-[90rem]:inset-x-3.5';
 
 export function NavTabs() {
   const { t } = useTranslation();
@@ -25,7 +25,7 @@ export function NavTabs() {
             type="button"
             aria-current={active ? 'page' : undefined}
             onClick={() => go({ view })}
-            className={`relative px-2 text-[15px] font-semibold whitespace-nowrap transition-colors xl:px-3.5 ${
+            className={`relative px-1.5 text-[15px] font-semibold whitespace-nowrap transition-colors min-[90rem]:px-3.5 ${
               active ? 'text-white' : 'text-white/55 hover:text-white'
             }`}
           >

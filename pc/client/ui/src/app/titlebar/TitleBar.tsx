@@ -2,8 +2,9 @@
 // window buttons. The header and the spacer after the tabs are drag regions: the shell's drag
 // script moves the window from them and maximizes or restores it on a double click.
 // Everything stays on one line from the window's minimum width up: when space is short, the
-// spacer gives its width first, then the search box, and below the default width the logo shows
-// its mark alone and, below 1280 px, the account button its avatar alone.
+// spacer gives its width first, then the search box's field (its shortcut hint stays); below the
+// default width the logo shows its mark alone and the tabs and buttons draw closer, and below
+// 1280 px the account button shows its avatar alone.
 import { useTranslation } from 'react-i18next';
 import { AccountMenu } from '../../account/AccountMenu';
 import { HeaderSearch } from '../../search/HeaderSearch';
@@ -34,14 +35,14 @@ export function TitleBar() {
       >
         <Icon.back className="size-[18px]" />
       </button>
-      <button type="button" aria-label={t('app.name')} onClick={() => go({ view: 'home' })} className="mr-4 ml-2 shrink-0 rounded-lg">
+      <button type="button" aria-label={t('app.name')} onClick={() => go({ view: 'home' })} className="mx-2 shrink-0 rounded-lg min-[90rem]:mr-4">
         <AppLogo name={t('app.name')} />
       </button>
       <NavTabs />
       <div data-zumi-drag-region="" className="h-full flex-1" />
       <div className="flex min-w-0 items-center gap-1.5 pr-3">
         <HeaderSearch />
-        <div className="flex shrink-0 items-center gap-1.5">
+        <div className="flex shrink-0 items-center gap-1 min-[90rem]:gap-1.5">
           <DownloadsButton />
           <SettingsButton />
           {user && (
