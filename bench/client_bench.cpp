@@ -3,7 +3,9 @@
 // - start-up: from the process's start to the first painted frame of the home view, seen on the
 //   screen (the display's root window read every few milliseconds), medians of a few runs;
 // - idle processor time, averaged over a window of seconds, per view, minimised and hidden to
-//   the tray; the client, its web processes and its network process are summed;
+//   the tray; the client, its web processes and its network process are summed. The home view's
+//   is set beside a second floor, the home carousel's motion alone (bench/home_motion.html) in the
+//   same blank window drawn without compositing, both over whole slide periods;
 // - memory: total PSS with its split per process kind, idle on the home view, after visiting
 //   every view once and coming back, and during a download;
 // - frame intervals of a slide change on the home view and of a scroll;
@@ -54,7 +56,7 @@ using bench::Split;
 using namespace std::chrono_literals;
 
 constexpr double kStartGoalRatio = 1.3;
-constexpr double kHomeCpuGoal = 10;      // % of one core
+constexpr double kHomeCpuGoalRatio = 1.25;  // beside the carousel's motion alone
 constexpr double kViewCpuGoal = 2;       // % of one core
 constexpr double kRestingCpuGoal = 1;    // % of one core, minimised or hidden to the tray
 constexpr double kIdleMemoryGoalRatio = 1.3;
@@ -63,6 +65,7 @@ constexpr double kGrowthMemoryGoalRatio = 1.2;
 constexpr double kKeystrokeGoalMs = 100;
 constexpr int kLargeCatalogue = 3000;
 constexpr auto kSettle = 3s;           // after a start or a change of view, before measuring
+constexpr auto kSlidePeriod = 8s;      // the home carousel's: one slide change each
 constexpr auto kDownloadSettle = 3s;
 constexpr const char* kArchiveRate = "250";  // bytes per second: the demo archives (7 KB) take half a minute
 constexpr const char* kSearchText = "lemur";
@@ -173,10 +176,19 @@ struct Session {
     bench::DrivenClient driven;
 };
 
-Split idle_cpu(pid_t root, const Options& options) {
+Split idle_cpu(pid_t root, std::chrono::seconds window) {
     const bench::CpuMeter meter(root);
-    std::this_thread::sleep_for(std::chrono::seconds(options.idle_seconds));
+    std::this_thread::sleep_for(window);
     return meter.percent();
+}
+
+std::chrono::seconds idle_window(const Options& options) { return std::chrono::seconds(options.idle_seconds); }
+
+// The idle window rounded up to whole slide periods: as many slide changes in it whenever it
+// starts, for the home view and for its floor alike.
+std::chrono::seconds home_window(const Options& options) {
+    const auto periods = (idle_window(options) + kSlidePeriod - 1s) / kSlidePeriod;
+    return periods * kSlidePeriod;
 }
 
 double median(std::vector<double> values) {
@@ -234,21 +246,22 @@ struct Floor {
     Split pss;
 };
 
+std::string floor_program() { return (build_dir() / "bench/blank_webview").string(); }
+
 // First frames of the floor and of the client, alternately; the floor's first run also gives
 // its idle processor time and memory.
 std::vector<double> start_up(const bench::ScreenReader& screen, const std::string& client, const std::string& store,
                              const Options& options, Floor& floor) {
     std::vector<double> client_starts;
-    const auto floor_program = (build_dir() / "bench/blank_webview").string();
     for (int run = 0; run < options.runs; ++run) {
         {
             const Home home;
-            const auto started = bench::start({floor_program}, {.env = home.env()});
+            const auto started = bench::start({floor_program()}, {.env = home.env()});
             if (const auto seconds = first_frame(screen, started, bench::blank_page_painted)) {
                 floor.starts.push_back(*seconds);
                 if (run == 0) {
                     std::this_thread::sleep_for(kSettle);
-                    floor.cpu = idle_cpu(started.pid, options);
+                    floor.cpu = idle_cpu(started.pid, idle_window(options));
                     floor.pss = bench::tree_pss_mib(started.pid);
                 }
             }
@@ -262,6 +275,18 @@ std::vector<double> start_up(const bench::ScreenReader& screen, const std::strin
     }
     if (client_starts.empty() || floor.starts.empty()) fail("no first frame seen");
     return client_starts;
+}
+
+// The home view's floor: the carousel's motion alone in the blank window, drawn without
+// compositing (the cheaper way under software GL), idle over the home view's window.
+Split motion_floor(const bench::ScreenReader& screen, const Options& options) {
+    const Home home;
+    const auto started = bench::start({floor_program(), "--no-compositing", ZUMI_HOME_MOTION_PAGE}, {.env = home.env()});
+    if (!first_frame(screen, started, bench::home_view_painted)) fail("the carousel's motion was never drawn");
+    std::this_thread::sleep_for(kSettle);
+    const Split cpu = idle_cpu(started.pid, home_window(options));
+    bench::stop(started.pid);
+    return cpu;
 }
 
 struct View {
@@ -299,7 +324,7 @@ Tour tour(const std::string& client, const std::string& store, bench::Desktop& d
     Session session(client, store);
     session.run(scripts::kHomeShown);
     std::this_thread::sleep_for(kSettle);
-    out.home_cpu = idle_cpu(session.client(), options);
+    out.home_cpu = idle_cpu(session.client(), home_window(options));
     out.home_pss = bench::tree_pss_mib(session.client());
     const auto scrolled = session.run(scripts::kScrollToEnd, {kScrollLimitSeconds, kScrollStep});
     for (const auto& value : scrolled["intervals"]) out.home_scroll_frames.push_back(value);
@@ -313,7 +338,7 @@ Tour tour(const std::string& client, const std::string& store, bench::Desktop& d
             session.run(scripts::kOpenGame, {kGameTitle});
         }
         std::this_thread::sleep_for(kSettle);
-        out.view_cpu.emplace_back(view.name, idle_cpu(session.client(), options));
+        out.view_cpu.emplace_back(view.name, idle_cpu(session.client(), idle_window(options)));
         if (std::strcmp(view.name, "catalogue") == 0) {
             session.run(scripts::kScrollToEnd, {kScrollLimitSeconds, kScrollStep});
             out.catalogue_end_pss = bench::tree_pss_mib(session.client());
@@ -326,14 +351,14 @@ Tour tour(const std::string& client, const std::string& store, bench::Desktop& d
     session.run(scripts::kPressLater, {"Réduire"});
     wait_for_visibility(session, "hidden");
     std::this_thread::sleep_for(kSettle);
-    out.minimised_cpu = idle_cpu(session.client(), options);
+    out.minimised_cpu = idle_cpu(session.client(), idle_window(options));
     desktop.choose_tray_entry("Ouvrir Zumi Store");
     wait_for_visibility(session, "visible");
 
     session.run(scripts::kPressLater, {"Fermer"});
     wait_for_visibility(session, "hidden");
     std::this_thread::sleep_for(kSettle);
-    out.hidden_cpu = idle_cpu(session.client(), options);
+    out.hidden_cpu = idle_cpu(session.client(), idle_window(options));
     return out;
 }
 
@@ -413,6 +438,7 @@ int main(int argc, char** argv) {
 
     Floor floor;
     const auto client_starts = start_up(screen, client, demo_store.url(), options, floor);
+    const Split motion = motion_floor(screen, options);
     const Tour seen = tour(client, demo_store.url(), desktop, options);
     const auto downloading = download_pss(client, demo_store.url());
     Growth grown;
@@ -427,10 +453,14 @@ int main(int argc, char** argv) {
                                     number(", %.2fx", start_ratio),
            "<= " + number("%gx", kStartGoalRatio), start_ratio <= kStartGoalRatio, "start-up");
 
-    std::printf("idle processor time, %% of one core over %d s (total: program / web / network)\n",
-                options.idle_seconds);
+    std::printf("idle processor time, %% of one core over %d s, the home view and its floor over %lld s "
+                "(total: program / web / network)\n",
+                options.idle_seconds, static_cast<long long>(home_window(options).count()));
     figure("floor: blank WebKitGTK window", floor.cpu.text("%.1f") + " %");
-    cpu_figure("home view", seen.home_cpu, kHomeCpuGoal, "cpu home");
+    figure("floor: the carousel's motion alone", motion.text("%.1f") + " %");
+    const double home_ratio = seen.home_cpu.total() / motion.total();
+    figure("home view", seen.home_cpu.text("%.1f") + " %, " + number("%.2fx", home_ratio) + " the motion alone",
+           "<= " + number("%gx", kHomeCpuGoalRatio), home_ratio <= kHomeCpuGoalRatio, "cpu home");
     for (const auto& [name, cpu] : seen.view_cpu) cpu_figure(name + " view", cpu, kViewCpuGoal, "cpu " + name);
     cpu_figure("minimised", seen.minimised_cpu, kRestingCpuGoal, "cpu minimised");
     cpu_figure("hidden to the tray", seen.hidden_cpu, kRestingCpuGoal, "cpu hidden");

@@ -30,22 +30,32 @@ const bool engine_home_set = [] {
     return true;
 }();
 
-// Runs the clean-up in the foreground, in `cwd`, and gives its exit status.
-int run_cleanup(const CleanupTargets& targets, const fs::path& cwd) {
-    std::vector<std::string> arguments = cleanup_arguments(targets, 0s);
-    std::vector<char*> argv = {const_cast<char*>(cleanup_shell)};
+// Starts `program` with `arguments`, in `cwd`; -1 when it could not start.
+pid_t start(const char* program, std::vector<std::string> arguments, const fs::path& cwd) {
+    std::vector<char*> argv = {const_cast<char*>(program)};
     for (auto& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, cleanup_shell, &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
+    return spawned == 0 ? pid : -1;
+}
+
+int wait_for(pid_t pid) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     return status;
+}
+
+// Runs the clean-up in the foreground, in `cwd`, and gives its exit status.
+int run_cleanup(const CleanupTargets& targets, const fs::path& cwd,
+                std::span<const pid_t> processes = {}) {
+    std::vector<std::string> arguments = cleanup_arguments(targets, 0s, processes);
+    const pid_t pid = start(cleanup_shell, std::move(arguments), cwd);
+    return pid < 0 ? -1 : wait_for(pid);
 }
 
 TEST(ExitCleanup, TheIdentifierIsOneComponentOfItsOwn) {
@@ -86,6 +96,37 @@ TEST(ExitCleanup, PathsAreArgumentsOfAFixedScript) {
               (std::vector<std::string>{"2", "/d/webview", "/c/webview", "/p/uninstall.exe", "/p"}));
     EXPECT_EQ(arguments[1], cleanup_arguments({}, 0s)[1]) << "the script never changes";
     EXPECT_EQ(cleanup_arguments({}, 0s).size(), 8u);
+    const pid_t processes[] = {41, 7};
+    const auto waiting = cleanup_arguments(targets, 2s, processes);
+    EXPECT_EQ(std::vector<std::string>(waiting.begin() + 3, waiting.end()),
+              (std::vector<std::string>{"2", "/d/webview", "/c/webview", "/p/uninstall.exe", "/p",
+                                        "41", "7"}));
+}
+
+// An engine process that goes on writing into its data folder for a while after the program's
+// end: it puts back the folder whenever it finds it gone, then ends.
+constexpr const char* kLateWriter = R"(i=0
+while [ "$i" -lt 100 ]; do
+  if [ ! -d "$1" ]; then mkdir -p -- "$1"; echo late > "$1/late"; fi
+  sleep 0.01
+  i=$((i + 1))
+done
+)";
+
+TEST(ExitCleanup, TheFoldersGoOnceTheProcessesWritingThemHaveEnded) {
+    zumi::testing::ScratchFolder scratch;
+    const fs::path data = scratch / "data/id/webview";
+    fs::create_directories(data);
+    write_file(data / "salt", "x");
+    const pid_t writer = start("/bin/sh", {"-c", kLateWriter, "writer", data.string()}, scratch.path());
+    ASSERT_GT(writer, 0);
+    // A process that has ended but is not yet collected counts as ended: the writer is
+    // collected only after the clean-up.
+    const pid_t processes[] = {writer, ::getpid() + 4194304};
+    EXPECT_EQ(run_cleanup({{data}, std::nullopt, std::nullopt}, scratch.path(), processes), 0);
+    wait_for(writer);
+    EXPECT_FALSE(fs::exists(data));
+    EXPECT_FALSE(fs::exists(data.parent_path()));
 }
 
 // Names that would run commands or reach other files if they went through a command line.
@@ -161,7 +202,13 @@ TEST(ExitCleanup, TheExitEventStartsItDetached) {
     fs::create_directories(folders.cache);
     write_file(fs::path(folders.data) / "storage", "x");
 
-    on_run_event(profile.engine(), RunEvent{RunEvent::Kind::Exit, 0}, 0s);
+    // The clean-up waits for the end of the process that starts it.
+    EXPECT_EXIT(
+        {
+            on_run_event(profile.engine(), RunEvent{RunEvent::Kind::Exit, 0}, 0s);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
     zumi::testing::eventually(
         [&] { return !fs::exists(folders.data) && !fs::exists(folders.cache); });
     EXPECT_FALSE(fs::exists(folders.data));

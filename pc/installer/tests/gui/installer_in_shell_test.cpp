@@ -112,8 +112,10 @@ TEST(InstallerInShell, LaunchStartsTheClientThenEndsAfterStartingTheCleanUp) {
         },
         [shared](App&, const RunEvent& event) { on_run_event(*shared, event, 0s); }));
 
-    zumi::testing::eventually(
-        [&] { return fs::exists(dir / "started") && !fs::exists(engine.data); });
+    // The clean-up removes the folders once this program and its engine's processes have ended.
+    zumi::testing::eventually([&] {
+        return fs::exists(dir / "started") && !fs::exists(engine.data) && !fs::exists(engine.cache);
+    });
     EXPECT_EQ(file_contents(dir / "started"), dir.string() + "\n");
     EXPECT_FALSE(fs::exists(engine.data));
     EXPECT_FALSE(fs::exists(engine.cache));
