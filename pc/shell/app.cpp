@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <webkit2/webkit2.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -212,8 +213,16 @@ void App::Impl::create_windows() {
     }
 }
 
-bool App::Impl::draws_without_compositing() const {
-    return gl_renderer.valid() && is_software_renderer(gl_renderer.get());
+bool App::Impl::draws_without_compositing() {
+    if (!without_compositing) {
+        // A driver that gives no answer in time counts as no GL: the window is not held up.
+        const bool answered =
+            gl_renderer.valid() &&
+            gl_renderer.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
+        without_compositing =
+            gl_renderer.valid() && (!answered || is_software_renderer(gl_renderer.get()));
+    }
+    return *without_compositing;
 }
 
 void App::Impl::window_destroyed(const std::string& label) {

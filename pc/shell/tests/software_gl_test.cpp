@@ -19,7 +19,8 @@ TEST(SoftwareGl, RenderersThatDrawOnTheProcessorAreTold) {
         {"Mesa X11 swrast", true},
         {"zink (llvmpipe (LLVM 15.0.6, 256 bits))", true},
         {"SwiftShader Device (Subzero)", true},
-        {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)",
+        {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader "
+         "driver)",
          true},
         {"D3D12 (Microsoft Basic Render Driver)", true},
         {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},

@@ -43,8 +43,8 @@ void take_snapshot(WebKitWebView* view, std::shared_ptr<std::optional<Picture>> 
         [](GObject* source, GAsyncResult* result, gpointer data) {
             std::unique_ptr<std::shared_ptr<std::optional<Picture>>> out(
                 static_cast<std::shared_ptr<std::optional<Picture>>*>(data));
-            cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(
-                WEBKIT_WEB_VIEW(source), result, nullptr);
+            cairo_surface_t* surface =
+                webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
             Picture picture;
             if (surface) {
                 cairo_surface_flush(surface);
@@ -54,7 +54,9 @@ void take_snapshot(WebKitWebView* view, std::shared_ptr<std::optional<Picture>> 
                 const unsigned char* data = cairo_image_surface_get_data(surface);
                 for (int y = 0; y < picture.height; ++y) {
                     const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
-                    for (int x = 0; x < picture.width; ++x) picture.rgb.push_back(row[x] & 0xFFFFFF);
+                    for (int x = 0; x < picture.width; ++x) {
+                        picture.rgb.push_back(row[x] & 0xFFFFFF);
+                    }
                 }
                 cairo_surface_destroy(surface);
             }
@@ -66,10 +68,9 @@ void take_snapshot(WebKitWebView* view, std::shared_ptr<std::optional<Picture>> 
 // What the window shows where the view is, read back from the display.
 Picture shown(GtkWidget* view) {
     Picture picture;
-    GdkPixbuf* pixbuf =
-        gdk_pixbuf_get_from_window(gtk_widget_get_window(view), 0, 0,
-                                   gtk_widget_get_allocated_width(view),
-                                   gtk_widget_get_allocated_height(view));
+    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(gtk_widget_get_window(view), 0, 0,
+                                                   gtk_widget_get_allocated_width(view),
+                                                   gtk_widget_get_allocated_height(view));
     if (!pixbuf) return picture;
     picture.width = gdk_pixbuf_get_width(pixbuf);
     picture.height = gdk_pixbuf_get_height(pixbuf);
@@ -142,8 +143,8 @@ TEST_F(DrawingTest, AfterAResizeTheWindowShowsWhatTheEngineDraws) {
         long differing = -1;
         testing::wait_until(
             [&] {
-                differing = differing_pixels(
-                    shown(GTK_WIDGET(app.window("main")->web_view())), **snapshot);
+                differing =
+                    differing_pixels(shown(GTK_WIDGET(app.window("main")->web_view())), **snapshot);
                 return differing == 0;
             },
             std::chrono::seconds(15));
