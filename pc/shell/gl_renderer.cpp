@@ -2,6 +2,7 @@
 
 #include <EGL/egl.h>
 
+#include <string_view>
 #include <thread>
 
 namespace zumi {
@@ -10,15 +11,48 @@ namespace {
 
 constexpr unsigned gl_renderer_name = 0x1F01;  // GL_RENDERER
 using GetString = const unsigned char* (*)(unsigned);
+using GetDriverName = const char* (*)(EGLDisplay);
 
-// A context made current on a 1×1 off-screen surface: the least every EGL offers.
+// The default EGL display, opened for the time of the reading.
+class Display {
+  public:
+    Display() : display_(eglGetDisplay(EGL_DEFAULT_DISPLAY)) {
+        if (display_ != EGL_NO_DISPLAY && !eglInitialize(display_, nullptr, nullptr)) {
+            display_ = EGL_NO_DISPLAY;
+        }
+    }
+    ~Display() {
+        if (display_ != EGL_NO_DISPLAY) eglTerminate(display_);
+        eglReleaseThread();
+    }
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    EGLDisplay get() const { return display_; }
+
+  private:
+    EGLDisplay display_;
+};
+
+// Mesa names a display's driver without a context. Its software driver ("swrast", "kms_swrast")
+// settles the question before the costly start of a software context (LLVM and its threads).
+std::string mesa_software_driver(EGLDisplay display) {
+    const char* extensions = eglQueryString(display, EGL_EXTENSIONS);
+    if (!extensions ||
+        std::string_view(extensions).find("EGL_MESA_query_driver") == std::string_view::npos) {
+        return {};
+    }
+    auto driver_name =
+        reinterpret_cast<GetDriverName>(eglGetProcAddress("eglGetDisplayDriverName"));
+    const char* driver = driver_name ? driver_name(display) : nullptr;
+    if (!driver || std::string_view(driver).find("swrast") == std::string_view::npos) return {};
+    return driver;
+}
+
+// An OpenGL ES context made current on a 1×1 off-screen surface: the least every EGL offers.
 class Context {
   public:
-    Context() : display_(eglGetDisplay(EGL_DEFAULT_DISPLAY)) {
-        if (display_ == EGL_NO_DISPLAY || !eglInitialize(display_, nullptr, nullptr)) {
-            display_ = EGL_NO_DISPLAY;
-            return;
-        }
+    explicit Context(EGLDisplay display) : display_(display) {
         const EGLint config_wanted[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE,
                                         EGL_OPENGL_ES2_BIT, EGL_NONE};
         EGLConfig config = nullptr;
@@ -36,12 +70,9 @@ class Context {
     }
 
     ~Context() {
-        if (display_ == EGL_NO_DISPLAY) return;
         if (current_) eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         if (surface_ != EGL_NO_SURFACE) eglDestroySurface(display_, surface_);
         if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
-        eglTerminate(display_);
-        eglReleaseThread();
     }
 
     Context(const Context&) = delete;
@@ -61,14 +92,22 @@ class Context {
     bool current_ = false;
 };
 
+// Everything is ended before the name is given: a program that ends once it has its answer
+// must not end while the driver is being closed on this thread.
+std::string renderer_name() {
+    Display display;
+    if (display.get() == EGL_NO_DISPLAY) return {};
+    if (std::string driver = mesa_software_driver(display.get()); !driver.empty()) return driver;
+    return Context(display.get()).renderer();
+}
+
 }  // namespace
 
 std::shared_future<std::string> read_gl_renderer() {
     std::promise<std::string> renderer;
     std::shared_future<std::string> answer = renderer.get_future().share();
     std::thread([renderer = std::move(renderer)]() mutable {
-        Context context;
-        renderer.set_value(context.renderer());
+        renderer.set_value(renderer_name());
     }).detach();
     return answer;
 }
