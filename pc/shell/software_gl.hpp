@@ -6,7 +6,8 @@
 
 namespace zumi {
 
-// `renderer` is the GL_RENDERER text of the display's GL, empty when there is no GL at all.
+// `renderer` names the display's GL renderer (its GL_RENDERER text, or Mesa's driver name), empty
+// when there is no GL at all.
 bool is_software_renderer(std::string_view renderer);
 
 }  // namespace zumi

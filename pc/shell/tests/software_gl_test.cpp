@@ -17,6 +17,8 @@ TEST(SoftwareGl, RenderersThatDrawOnTheProcessorAreTold) {
         {"softpipe", true},
         {"Software Rasterizer", true},
         {"Mesa X11 swrast", true},
+        {"kms_swrast", true},  // Mesa's driver names
+        {"iris", false},
         {"zink (llvmpipe (LLVM 15.0.6, 256 bits))", true},
         {"SwiftShader Device (Subzero)", true},
         {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader "
