@@ -1,8 +1,10 @@
 #pragma once
 // Inside of the application frame, shared by the shell's own sources only.
 
+#include <future>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +34,10 @@ struct App::Impl {
 
     App* app = nullptr;
     WebKitWebContext* web_context = nullptr;
+    // The display's GL renderer, being read from the start; not read when the user's
+    // WEBKIT_DISABLE_COMPOSITING_MODE leaves the drawing mode to the engine.
+    std::shared_future<std::string> gl_renderer;
+    std::optional<bool> without_compositing;  // decided at the first window
     // Fixed once the application is built, so that other threads may read them.
     std::map<std::string, std::shared_ptr<WindowStateCell>, std::less<>> state_cells;
     // Main thread only.
@@ -40,6 +46,8 @@ struct App::Impl {
     bool exiting = false;
 
     void create_windows();
+    // Whether the windows draw their pages without compositing: where GL draws on the processor.
+    bool draws_without_compositing();
     void window_destroyed(const std::string& label);
     // `payload` is JSON text.
     void deliver(std::string_view event, std::string_view payload,

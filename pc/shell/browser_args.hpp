@@ -8,8 +8,8 @@
 namespace zumi {
 
 struct EngineTuning {
-    // --enable-low-end-device-mode: the document browser's cache model, and pages drawn without
-    // compositing.
+    // --enable-low-end-device-mode: the document browser's cache model (the drawing mode follows
+    // the display's GL instead: software_gl.hpp).
     bool low_end_device = false;
 };
 

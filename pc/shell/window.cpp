@@ -8,7 +8,6 @@
 #include "common/bytes/hex.hpp"
 #include "common/bytes/random_bytes.hpp"
 #include "shell/app_impl.hpp"
-#include "shell/browser_args.hpp"
 #include "shell/call_gate.hpp"
 #include "shell/icon_pixbuf.hpp"
 
@@ -192,8 +191,9 @@ void Window::build() {
 #ifndef NDEBUG
     webkit_settings_set_enable_developer_extras(settings, TRUE);
 #endif
-    if (engine_tuning(config_.additional_browser_args).low_end_device) {
-        webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    if (impl.draws_without_compositing()) {
+        webkit_settings_set_hardware_acceleration_policy(settings,
+                                                         WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     }
     view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", impl.web_context,
                                          "user-content-manager", content_, "settings", settings,
