@@ -114,18 +114,24 @@ describe('a grid of 3,000 games', () => {
     expect(drawnHeight()).toBe(fullHeight);
   });
 
-  it('never draws a card element with another game, and gives each card its own picture', () => {
+  it('keeps the elements of the rows that stay drawn, draws the rows coming into view below on those that left, and gives each card its own picture', () => {
     running = renderWithStore(<Scrolling games={games} />, { answers: null }).running;
     const cards = () => [...list().querySelectorAll('button')];
+    const rowOf = (card: Element) => Number(card.closest<HTMLElement>('[data-row]')!.dataset.row);
     scrollTo(10 * rowPitch);
-    const before = new Map(cards().map((card) => [card, titleOf(card)]));
     for (let top = 10 * rowPitch + 40; top <= 13 * rowPitch; top += 40) {
+      const before = new Map(cards().map((card) => [card, titleOf(card)]));
+      const rowsBefore = new Set(cards().map(rowOf));
       scrollTo(top);
       for (const card of cards()) {
-        if (before.has(card)) expect(titleOf(card)).toBe(before.get(card));
+        if (rowsBefore.has(rowOf(card))) expect(titleOf(card)).toBe(before.get(card) ?? titleOf(card));
         expect(card.querySelector('img')!.getAttribute('src')).toBe(`https://pictures.test/game-${titleOf(card)!.slice(5)}.webp`);
       }
     }
+    // Three rows further down, the new rows were drawn on the elements of the rows that left.
+    const start = new Set(cards());
+    scrollTo(16 * rowPitch);
+    expect(cards().filter((card) => !start.has(card)).length).toBeLessThanOrEqual(5);
   });
 
   it('tells each card its place in the whole list', () => {
@@ -147,7 +153,11 @@ describe('a grid of 3,000 games', () => {
     scrollTo(10 * rowPitch);
     const focused = card('Game 52')!;
     act(() => focused.focus());
-    for (let top = 10 * rowPitch + 40; top <= 30 * rowPitch; top += 40) {
+    // Down and back up past it: rows come into view on either side of the focused one.
+    const offsets = [];
+    for (let top = 10 * rowPitch + 40; top <= 30 * rowPitch; top += 40) offsets.push(top);
+    for (let top = 30 * rowPitch; top >= 0; top -= 40) offsets.push(top);
+    for (const top of [...offsets, 30 * rowPitch]) {
       scrollTo(top);
       expect(document.activeElement).toBe(focused);
       expect(titleOf(focused)).toBe('Game 52');

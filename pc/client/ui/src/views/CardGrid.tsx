@@ -2,15 +2,18 @@
 // the rows within a screen of the visible part of the scrolling area are drawn, with those the
 // keyboard needs to walk the whole list (`reachable.ts`); a box of their height stands for each
 // run of rows between them (their measured height once drawn, else an estimate), so that a
-// catalogue of thousands of games keeps a few screens of cards alive while it scrolls. Rows are
-// keyed by their place in the list and cards by their game: an element never shows another game.
+// catalogue of thousands of games keeps a few screens of cards alive while it scrolls. A row that
+// stays drawn keeps its elements; one coming into view is drawn, where it can, on the elements of
+// a row that left (`rowKeys.ts`), instead of making a row of cards anew at every step. The
+// focused card's row stays drawn, so the focused element never shows another game.
 import { useCallback, useLayoutEffect, useRef, useState } from 'react';
 import type { CatalogGame } from '../catalog/catalogGame';
 import { useStore } from '../store/StoreProvider';
 import { GameCard } from '../ui/GameCard';
-import { columnGap, gridColumns, gridWindow, skippedSpace } from './gridWindow';
+import { columnGap, gridColumns, gridWindow, rowGap, skippedSpace } from './gridWindow';
 import { cardGrid, cardList, cardRow, emptyText } from './layout';
 import { focusedItem, reachableSpans, type Span } from './reachable';
+import { keyRows, noRows, type KeyedRows } from './rowKeys';
 
 /** Cards drawn before the grid's width is known. */
 const cardsBeforeMeasure = 24;
@@ -70,6 +73,13 @@ export function CardGrid({ games, emptyLabel }: { games: readonly CatalogGame[];
   const heights = useRef({ columns: 0, count: 0, rows: new Map<number, number>() });
   const listed = useRef(games);
   listed.current = games;
+  // The keys of the rows last drawn, for the column count and list they were drawn with, and those
+  // of the drawing being made, kept once it is in the document.
+  const keyed = useRef({ columns: 0, games, rows: noRows });
+  const drawing = useRef(keyed.current);
+  useLayoutEffect(() => {
+    keyed.current = drawing.current;
+  });
 
   const place = useCallback(() => {
     const element = grid.current;
@@ -95,7 +105,12 @@ export function CardGrid({ games, emptyLabel }: { games: readonly CatalogGame[];
     const offset = box.top - scroller.getBoundingClientRect().top;
     const visible = scroller.clientHeight;
     const rowCount = Math.ceil(games.length / columns);
-    const near = gridWindow(rowCount, height, -offset - visible, -offset + 2 * visible);
+    const reached = gridWindow(rowCount, height, -offset - visible, -offset + 2 * visible);
+    // At least as many rows as three screens hold, whatever part of a row the offset cuts: a row
+    // leaving at one end and the row entering at the other come in the same drawing, and the new
+    // one takes the elements of the one that left.
+    const span = Math.ceil((3 * visible) / (estimate + rowGap)) + 1;
+    const near = { first: reached.first, end: Math.min(rowCount, Math.max(reached.end, reached.first + span)) };
     const focused = focusedItem(element, 'aria-posinset', 1);
     let drawnEnd = 0;
     const runs = reachableSpans(rowCount, near, focused === null ? null : Math.floor(focused / columns)).map((span) => {
@@ -159,16 +174,24 @@ export function CardGrid({ games, emptyLabel }: { games: readonly CatalogGame[];
     );
   }
   const { columns, runs } = shown;
+  const last = keyed.current;
+  const drawnRows = runs.flatMap(({ rows }) => Array.from({ length: rows.end - rows.first }, (_, i) => rows.first + i));
+  // Another list or column count puts other games in every row: no element is kept.
+  const kept: KeyedRows = last.columns === columns && last.games === games ? last.rows : { ...noRows, next: last.rows.next };
+  const rowKeys = keyRows(kept, drawnRows);
+  drawing.current = { columns, games, rows: rowKeys };
+  const keyOf = new Map(rowKeys.rows.map((row, i) => [row, rowKeys.keys[i]!]));
   const template = { gridTemplateColumns: `repeat(${columns}, minmax(0, 1fr))` };
   const children = [];
   for (const { rows, spaceBefore } of runs) {
     if (spaceBefore > 0) children.push(<div key={`before-${rows.first}`} aria-hidden="true" style={{ height: spaceBefore }} />);
     for (let row = rows.first; row < rows.end; row++) {
       const first = row * columns;
+      // A row drawn on the elements of a row that left draws its cards on that row's cards.
       children.push(
-        <div key={row} role="none" data-row={row} className={cardRow} style={template}>
+        <div key={keyOf.get(row)} role="none" data-row={row} className={cardRow} style={template}>
           {games.slice(first, first + columns).map((game, column) => (
-            <Item key={game.slug} game={game} place={first + column} count={count} />
+            <Item key={column} game={game} place={first + column} count={count} />
           ))}
         </div>,
       );
