@@ -1,13 +1,13 @@
 // The local fake store (pc/testkit/store) on a free port, with its seed's demo account.
 import { spawn } from 'node:child_process';
 import { once } from 'node:events';
-import { readFile } from 'node:fs/promises';
+import { readFile, readdir, stat } from 'node:fs/promises';
 import path from 'node:path';
 import assert from 'node:assert/strict';
 import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
 
-import { program } from './programs.js';
+import { buildDir, program } from './programs.js';
 import { waitFor } from './wait.js';
 
 const SEED = path.resolve(
@@ -23,7 +23,19 @@ export async function demoSeed() {
   return JSON.parse(await readFile(SEED, 'utf8'));
 }
 
-// Starts the fake store with `args` added (e.g. ['--archive-rate', '8000']); resolves to
+// The archive rate, in bytes a second as `--archive-rate` takes it, at which the largest demo
+// archive of the build takes `seconds` to download. The archives hold a program of the build,
+// so their size follows the build's options: a test that needs time to act during a download
+// asks for a duration, not for a rate.
+export async function archiveRateLasting(seconds) {
+  const folder = path.join(buildDir, 'pc/testkit/store/archives');
+  const names = (await readdir(folder)).filter((name) => name.endsWith('.zip'));
+  const sizes = await Promise.all(names.map(async (name) => (await stat(path.join(folder, name))).size));
+  assert.ok(sizes.length > 0, `no demo archive in ${folder}`);
+  return String(Math.ceil(Math.max(...sizes) / seconds));
+}
+
+// Starts the fake store with `args` added (e.g. ['--archive-rate', await archiveRateLasting(10)]); resolves to
 // { url, stop } once it has said its port.
 export async function startFakeStore(args = []) {
   const child = spawn(program('pc/testkit/store/fake-store'), ['--port', '0', ...args], {

@@ -14,6 +14,7 @@ import { PATIENCE_MS } from './wait.js';
 export { FakeDesktop } from './fake_desktop.js';
 export {
   DEMO_EMAIL,
+  archiveRateLasting,
   DEMO_PASSWORD,
   demoSeed,
   friendRequestToDemo,

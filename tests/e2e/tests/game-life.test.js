@@ -6,6 +6,7 @@ import { test } from 'node:test';
 import { By } from 'selenium-webdriver';
 
 import {
+  archiveRateLasting,
   buttonByText as byText,
   click,
   gameCard as card,
@@ -19,12 +20,11 @@ import {
   waitFor,
 } from '../harness/index.js';
 
-// The archives are about 90 kB: at this rate a download lasts about ten seconds, long enough to
-// see it in the downloads view.
-const ARCHIVE_RATE = '8000';
+// A download lasts about ten seconds, long enough to see it in the downloads view.
+const DOWNLOAD_SECONDS = 10;
 
 test('a new player gets a free game, downloads it, plays it and sees the session counted', async (t) => {
-  const store = await startFakeStore(['--archive-rate', ARCHIVE_RATE]);
+  const store = await startFakeStore(['--archive-rate', await archiveRateLasting(DOWNLOAD_SECONDS)]);
   t.after(store.stop);
   const app = await launchClientOn(store);
   t.after(app.stop);

@@ -14,6 +14,7 @@ import {
   DEMO_EMAIL,
   DEMO_PASSWORD,
   PATIENCE_MS,
+  archiveRateLasting,
   buttonByText,
   click,
   clickOnScreen,
@@ -36,9 +37,8 @@ import {
   waitFor,
 } from '../harness/index.js';
 
-// The archives are about 90 kB: at this rate a download lasts about ten seconds, time enough to
-// pause it, wish another game and resume it.
-const ARCHIVE_RATE = '8000';
+// A download lasts about ten seconds, time enough to pause it, wish another game and resume it.
+const DOWNLOAD_SECONDS = 10;
 const BOUGHT = { slug: 'ala-maizina', title: 'Ala Maizina' };
 const WISHED = 'Nosy Drift';
 const INSTALL_TIMEOUT_MS = 3 * PATIENCE_MS;
@@ -68,7 +68,7 @@ async function openDownloads(driver) {
 }
 
 test('a player walks the whole road and finds their state again after a restart', async (t) => {
-  const store = await startFakeStore(['--archive-rate', ARCHIVE_RATE]);
+  const store = await startFakeStore(['--archive-rate', await archiveRateLasting(DOWNLOAD_SECONDS)]);
   t.after(store.stop);
   const home = await mkdtemp(path.join(os.tmpdir(), 'zumi-whole-road-'));
   t.after(() => rm(home, { recursive: true, force: true }));
