@@ -64,10 +64,13 @@ constexpr double kBusyMemoryGoalRatio = 1.4;
 constexpr double kGrowthMemoryGoalRatio = 1.2;
 constexpr double kKeystrokeGoalMs = 100;
 constexpr int kLargeCatalogue = 3000;
-constexpr auto kSettle = 3s;           // after a start or a change of view, before measuring
+// After a start or a change of view, before measuring. A change of view scrolls the main area
+// back to its top, and the engine shows its overlay scroll bar on every scroll, waits 2 s, then
+// fades it out over 3 s at 60 frames a second: the view is at rest 5 s after the change.
+constexpr auto kSettle = 5s;
 constexpr auto kSlidePeriod = 8s;      // the home carousel's: one slide change each
 constexpr auto kDownloadSettle = 3s;
-constexpr const char* kArchiveRate = "250";  // bytes per second: the demo archives (7 KB) take half a minute
+constexpr const char* kArchiveRate = "250";  // bytes per second: a demo archive (16 kB in the default build) takes about a minute
 constexpr const char* kSearchText = "lemur";
 constexpr int kScrollLimitSeconds = 60;
 constexpr int kScrollStep = 40;  // px a frame: a wheel's notch
