@@ -35,8 +35,8 @@ export async function archiveRateLasting(seconds) {
   return String(Math.ceil(Math.max(...sizes) / seconds));
 }
 
-// Starts the fake store with `args` added (e.g. ['--archive-rate', await archiveRateLasting(10)]); resolves to
-// { url, stop } once it has said its port.
+// Starts the fake store with `args` added (e.g. ['--archive-rate', await archiveRateLasting(10)]);
+// resolves to { url, stop } once it has said its port.
 export async function startFakeStore(args = []) {
   const child = spawn(program('pc/testkit/store/fake-store'), ['--port', '0', ...args], {
     stdio: ['ignore', 'pipe', 'inherit'],

@@ -14,8 +14,8 @@ import { PATIENCE_MS } from './wait.js';
 export { FakeDesktop } from './fake_desktop.js';
 export {
   DEMO_EMAIL,
-  archiveRateLasting,
   DEMO_PASSWORD,
+  archiveRateLasting,
   demoSeed,
   friendRequestToDemo,
   pushNotification,
