@@ -21,7 +21,7 @@ const onRemove = vi.fn();
 const onBlock = vi.fn();
 
 async function mountAccountMenu() {
-  running = startTestStore({ answers: { ...quietStart, account_me: { result: testUser() } } });
+  running = startTestStore({ answers: { ...quietStart, account_me: { result: testUser() }, account_logout: { result: null } } });
   render(
     <StoreProvider store={running.store}>
       <AccountMenu />
@@ -106,6 +106,16 @@ describe('the focus after a choice', () => {
     expect(running!.value().route).toEqual({ view: 'library' });
     expect(isOpen()).toBe(false);
     expect(document.activeElement).toBe(trigger());
+  });
+
+  it('passes from "Se déconnecter" to the sign-in button that takes the account button\'s place', async () => {
+    await mountAccountMenu();
+    pressTrigger();
+    press('End');
+    fireEvent.click(document.activeElement!, { detail: 0 });
+    await act(settle);
+    expect(running!.value().user).toBeNull();
+    expect(document.activeElement).toBe(screen.getByRole('button', { name: 'Se connecter' }));
   });
 
   it("goes to each step's first item in a friend's menu, and back to the trigger when it shuts", async () => {
