@@ -1,7 +1,6 @@
 // The signed-in account's trigger and menu. The menu stays in the page, invisible while shut;
-// a press outside the trigger and the menu shuts it, and Escape shuts it and gives the focus
-// back to the trigger.
-import { useEffect, useRef } from 'react';
+// it takes the keys of a menu (`useMenu`), and each choice shuts it with the focus back on the
+// trigger.
 import { useTranslation } from 'react-i18next';
 import { openInBrowser } from '../bridge/browser';
 import { storeWebBase } from '../bridge/sites';
@@ -11,6 +10,7 @@ import type { User } from '../store/types';
 import { Avatar } from '../ui/Avatar';
 import { Icon, type IconName } from '../ui/icons';
 import { surface } from '../ui/patterns';
+import { useMenu } from '../ui/useMenu';
 import { resendNotice } from './resend';
 import { UnverifiedNotice } from './UnverifiedNotice';
 import type { AccountMenuState } from './useAccountMenuState';
@@ -25,6 +25,7 @@ function MenuItem({ icon, label, onSelect }: { icon: IconName; label: string; on
     <button
       type="button"
       role="menuitem"
+      tabIndex={-1}
       onClick={onSelect}
       className="flex w-full items-center gap-3 rounded-lg px-3 py-2.5 text-left text-sm transition-colors hover:bg-white/6 focus-visible:bg-white/6"
     >
@@ -34,48 +35,26 @@ function MenuItem({ icon, label, onSelect }: { icon: IconName; label: string; on
   );
 }
 
-function useClosingGestures(menu: AccountMenuState, root: React.RefObject<HTMLElement | null>, trigger: React.RefObject<HTMLElement | null>) {
-  const { open, setOpen } = menu;
-  useEffect(() => {
-    if (!open) return;
-    const press = (event: MouseEvent) => {
-      if (!root.current?.contains(event.target as Node)) setOpen(false);
-    };
-    const key = (event: KeyboardEvent) => {
-      if (event.key !== 'Escape') return;
-      setOpen(false);
-      trigger.current?.focus();
-    };
-    document.addEventListener('mousedown', press);
-    document.addEventListener('keydown', key);
-    return () => {
-      document.removeEventListener('mousedown', press);
-      document.removeEventListener('keydown', key);
-    };
-  }, [open, setOpen, root, trigger]);
-}
-
 export function AccountPopover({ user, menu }: { user: User; menu: AccountMenuState }) {
   const { t } = useTranslation();
   const { go, signOut } = useStore();
-  const root = useRef<HTMLDivElement>(null);
-  const trigger = useRef<HTMLButtonElement>(null);
-  useClosingGestures(menu, root, trigger);
   const { open, setOpen } = menu;
+  const keys = useMenu(open, setOpen);
   const balance = formatPrice(user.balance_mga);
   const choose = (action: () => void) => () => {
-    setOpen(false);
+    keys.close();
     action();
   };
 
   return (
-    <div ref={root} className="relative">
+    <div ref={keys.own} className="relative">
       <button
-        ref={trigger}
+        ref={keys.trigger}
         type="button"
         aria-haspopup="menu"
         aria-expanded={open}
-        onClick={() => setOpen(!open)}
+        onClick={keys.onTriggerClick}
+        onKeyDown={keys.onTriggerKeyDown}
         className="flex items-center gap-2.5 rounded-lg py-1 pr-2 pl-1 transition-colors hover:bg-white/8"
       >
         <Avatar name={user.display_name} color={user.avatar} photo={user.avatar_url} className="size-8 rounded-md text-sm" />
@@ -90,8 +69,10 @@ export function AccountPopover({ user, menu }: { user: User; menu: AccountMenuSt
         <Icon.expand className={`size-4 text-muted transition-transform duration-200 ${open ? 'rotate-180' : ''}`} />
       </button>
       <div
+        ref={keys.menu}
         role="menu"
         aria-hidden={!open}
+        onKeyDown={keys.onMenuKeyDown}
         className={`absolute top-full right-0 z-30 mt-2 w-72 origin-top-right p-2 transition duration-150 ease-out ${surface.popover} ${
           open ? 'visible scale-100 opacity-100' : 'invisible scale-95 opacity-0'
         }`}

@@ -13,7 +13,7 @@ export function UnverifiedNotice({ notice, onResend }: { notice: ResendNotice; o
       </p>
       {notice.text && <p className="mt-1.5 text-white/80">{notice.text}</p>}
       {notice.showLink && (
-        <button type="button" role="menuitem" onClick={onResend} className="mt-1.5 font-semibold text-white underline">
+        <button type="button" role="menuitem" tabIndex={-1} onClick={onResend} className="mt-1.5 font-semibold text-white underline">
           {t('account.resend')}
         </button>
       )}

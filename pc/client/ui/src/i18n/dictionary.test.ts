@@ -22,8 +22,8 @@ function sourceFiles(dir: string): string[] {
 }
 
 describe('the French dictionary', () => {
-  it('holds 283 texts under 21 groups', () => {
-    expect(texts).toHaveLength(283);
+  it('holds 284 texts under 21 groups', () => {
+    expect(texts).toHaveLength(284);
     expect(Object.keys(fr)).toHaveLength(21);
   });
 

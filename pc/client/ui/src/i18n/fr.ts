@@ -119,6 +119,7 @@ export const fr = {
     title: "Catalogue",
     subtitle: "{{count}} jeux PC, prix en ariary",
     all: "Tous",
+    sortLabel: "Trier par",
     sort: {
       popular: "Populaires",
       rating: "Mieux notés",

@@ -20,7 +20,15 @@ const karts = Array.from({ length: 7 }, (_, index) =>
 const catalog = () => testCatalog([...karts, summary({ slug: 'dragon-valley', title: 'Dragon Valley', popularity: 3 })]);
 
 function mount(recent?: string) {
-  const rendered = renderWithStore(<HeaderSearch />, { catalog: catalog(), answers: null });
+  // The title bar's next control after the search.
+  const next = <button type="button">Téléchargements</button>;
+  const rendered = renderWithStore(
+    <>
+      <HeaderSearch />
+      {next}
+    </>,
+    { catalog: catalog(), answers: null },
+  );
   running = rendered.running;
   if (recent !== undefined) localStorage.setItem(recentSearchesKey, recent);
   return screen.getByRole('combobox') as HTMLInputElement;
@@ -162,6 +170,53 @@ describe('HeaderSearch recent searches', () => {
     fireEvent.click(forget);
     expect(localStorage.getItem(recentSearchesKey)).toBeNull();
     expect(options()).toEqual([]);
+  });
+});
+
+describe('HeaderSearch and the keyboard focus', () => {
+  const focus = (element: HTMLElement) => act(() => element.focus());
+  const button = (name: string) => screen.getByRole('button', { name });
+
+  it('keeps the recent panel while Tab walks from the box to "Effacer", and shuts it past the search', () => {
+    const box = mount(JSON.stringify(['Kart']));
+    focus(box);
+    focus(button('Effacer'));
+    expect(document.activeElement).toBe(button('Effacer'));
+    expect(options()).toEqual(['Kart']);
+    focus(button('Téléchargements'));
+    expect(options()).toEqual([]);
+    expect(box.getAttribute('aria-expanded')).toBe('false');
+  });
+
+  it.each([
+    ['"Effacer" forgets the recent searches', JSON.stringify(['Kart']), '', 'Effacer'],
+    ['"Effacer la recherche" empties the box', undefined, 'kart', 'Effacer la recherche'],
+  ])('%s pressed from the keyboard and gives the focus back to the box', (_, recent, text, name) => {
+    const box = mount(recent);
+    focus(box);
+    fireEvent.change(box, { target: { value: text } });
+    focus(button(name));
+    fireEvent.click(button(name), { detail: 0 });
+    expect(document.activeElement).toBe(box);
+    expect(box.value).toBe('');
+    expect(options()).toEqual([]);
+  });
+
+  it.each([
+    ['a recent search', JSON.stringify(['Kart', 'valley']), '', 'valley'],
+    ['a result', undefined, 'kart', 'Kart 6Tsara · Course, Arcade15\u202f000 Ar'],
+  ])('names the highlighted row, %s, as the active descendant of the box', (_, recent, text, second) => {
+    const box = mount(recent);
+    focus(box);
+    fireEvent.change(box, { target: { value: text } });
+    expect(box.hasAttribute('aria-activedescendant')).toBe(false);
+    press(box, 'ArrowDown', 'ArrowDown');
+    const active = document.getElementById(box.getAttribute('aria-activedescendant') ?? '');
+    expect(active?.getAttribute('role')).toBe('option');
+    expect(active?.getAttribute('aria-selected')).toBe('true');
+    expect(active?.textContent).toBe(second);
+    press(box, 'Escape');
+    expect(box.hasAttribute('aria-activedescendant')).toBe(false);
   });
 });
 

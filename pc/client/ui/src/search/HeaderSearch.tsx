@@ -1,6 +1,9 @@
 // The title bar's search box: the best six games while the user types, recent searches while it
 // is empty, the keyboard to move through them, and Ctrl+K (or Meta+K) from anywhere to reach it.
-import { useEffect, useId, useMemo, useRef, useState, type KeyboardEvent } from 'react';
+// The panels stay open while the focus is anywhere in the search (Tab goes from the box to the
+// panel's buttons, then on to the title bar); a button that empties the box or the recent searches
+// gives the focus back to the box.
+import { useEffect, useId, useMemo, useRef, useState, type FocusEvent, type KeyboardEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { CatalogGame } from '../catalog/catalogGame';
 import { clearRecentSearches, loadRecentSearches, saveRecentSearch } from '../catalog/recentSearches';
@@ -9,7 +12,7 @@ import { enterChoice, moveHighlight, searchBoxResults } from '../catalog/searchB
 import { useStore } from '../store/StoreProvider';
 import { Icon } from '../ui/icons';
 import { badge, field } from '../ui/patterns';
-import { RecentSearchesPanel, SearchResultsPanel } from './SearchPanels';
+import { RecentSearchesPanel, SearchResultsPanel, searchRowId } from './SearchPanels';
 
 export function HeaderSearch() {
   const { t } = useTranslation();
@@ -18,6 +21,7 @@ export function HeaderSearch() {
   const [open, setOpen] = useState(false);
   const [highlight, setHighlight] = useState(-1);
   const [recent, setRecent] = useState<string[]>([]);
+  const root = useRef<HTMLDivElement>(null);
   const input = useRef<HTMLInputElement>(null);
   const panelId = useId();
 
@@ -25,6 +29,7 @@ export function HeaderSearch() {
   const results = useMemo(() => searchBoxResults(catalog.games, text), [catalog.games, text]);
   const showRecent = open && text === '' && recent.length > 0;
   const showResults = open && text !== '';
+  const activeRow = (showRecent || showResults) && highlight >= 0 ? searchRowId(panelId, highlight) : undefined;
 
   useEffect(() => indexAhead(catalog.games, (run) => setTimeout(run, 0)), [catalog.games]);
 
@@ -44,10 +49,19 @@ export function HeaderSearch() {
     return () => window.removeEventListener('keydown', onKey);
   }, []);
 
-  function close() {
+  function shut() {
     setOpen(false);
     setHighlight(-1);
-    input.current?.blur();
+  }
+
+  function close() {
+    shut();
+    const focused = document.activeElement;
+    if (focused instanceof HTMLElement && root.current?.contains(focused)) focused.blur();
+  }
+
+  function leave(event: FocusEvent) {
+    if (!root.current?.contains(event.relatedTarget as Node | null)) shut();
   }
 
   function submit(query: string) {
@@ -84,7 +98,7 @@ export function HeaderSearch() {
   }
 
   return (
-    <div className={`relative flex w-64 min-w-28 items-center gap-2 px-3 2xl:w-80 ${field.headerSearch}`}>
+    <div ref={root} onBlur={leave} className={`relative flex w-64 min-w-28 items-center gap-2 px-3 2xl:w-80 ${field.headerSearch}`}>
       <Icon.search aria-hidden="true" className="size-4 shrink-0 text-white/50" />
       <input
         ref={input}
@@ -93,6 +107,7 @@ export function HeaderSearch() {
         aria-expanded={showRecent || showResults}
         aria-controls={panelId}
         aria-autocomplete="list"
+        aria-activedescendant={activeRow}
         placeholder={t('nav.search')}
         aria-label={t('nav.search')}
         value={boxText}
@@ -105,10 +120,6 @@ export function HeaderSearch() {
           setOpen(true);
           setHighlight(-1);
         }}
-        onBlur={() => {
-          setOpen(false);
-          setHighlight(-1);
-        }}
         onKeyDown={onKeyDown}
         className="h-full min-w-0 flex-1 bg-transparent text-sm text-ellipsis placeholder:text-white/50"
       />
@@ -117,7 +128,10 @@ export function HeaderSearch() {
           type="button"
           aria-label={t('search.clear')}
           onMouseDown={(event) => event.preventDefault()}
-          onClick={() => setBoxText('')}
+          onClick={() => {
+            setBoxText('');
+            input.current?.focus();
+          }}
           className="-mr-1 flex size-6 shrink-0 items-center justify-center rounded text-white/50 transition-colors hover:text-foreground"
         >
           <Icon.close aria-hidden="true" className="size-3.5" />
@@ -135,6 +149,7 @@ export function HeaderSearch() {
           onClear={() => {
             clearRecentSearches();
             setRecent([]);
+            input.current?.focus();
           }}
         />
       )}

@@ -1,5 +1,6 @@
 // The two drop-downs under the header search box: recent searches while the box is empty, the
 // best matches while it holds text. A press inside keeps the focus in the box, so clicks complete.
+// Each row has an id, so that the box can name the highlighted one to assistive technology.
 import type { MouseEvent, ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { CatalogGame } from '../catalog/catalogGame';
@@ -9,6 +10,9 @@ import { Icon } from '../ui/icons';
 import { surface } from '../ui/patterns';
 
 const keepFocus = (event: MouseEvent) => event.preventDefault();
+
+/** The id of the panel's row at `index`. */
+export const searchRowId = (panelId: string, index: number) => `${panelId}-row-${index}`;
 const rowLook = (highlighted: boolean) =>
   `flex w-full cursor-pointer items-center gap-3 rounded-lg px-3 text-left transition-colors ${highlighted ? 'bg-white/6' : ''}`;
 
@@ -50,6 +54,7 @@ export function RecentSearchesPanel({
         {recent.map((query, index) => (
           <li
             key={query}
+            id={searchRowId(id, index)}
             role="option"
             aria-selected={index === highlight}
             onMouseEnter={() => onHover(index)}
@@ -96,6 +101,7 @@ export function SearchResultsPanel({
         {shown.map((game, index) => (
           <li
             key={game.slug}
+            id={searchRowId(id, index)}
             role="option"
             aria-selected={index === highlight}
             onMouseEnter={() => onHover(index)}

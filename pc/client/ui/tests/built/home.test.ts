@@ -52,10 +52,10 @@ describe('a home row of the whole catalogue', () => {
     expect(last.length).toBeLessThanOrEqual(19);
     expect(last[0]).toContain('Jeu numéro 299');
     expect(last.some((title) => title.includes('Jeu numéro 150'))).toBe(false);
-    // The last card ends where the scrolled track ends.
+    // The last card ends where the scrolled track's content ends, before its padding.
     const edges = await track.evaluate((element) => ({
       card: element.querySelector('div:has(> button):last-of-type')!.getBoundingClientRect().right,
-      track: element.getBoundingClientRect().right,
+      track: element.getBoundingClientRect().right - parseFloat(getComputedStyle(element).paddingRight),
     }));
     expect(Math.abs(edges.card - edges.track)).toBeLessThanOrEqual(1);
     expect(errors).toEqual([]);

@@ -1,10 +1,11 @@
-// A friend's menu: profile, or remove and block, each confirmed in a second step.
-import { useCallback, useRef, useState } from 'react';
+// A friend's menu: profile, or remove and block, each confirmed in a second step. It takes the
+// keys of a menu (`useMenu`); a change of step puts the focus on the new step's first item.
+import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { openPlayerProfile } from '../../friends/links';
 import { Icon } from '../../ui/icons';
 import { button, buttonRadius, surface } from '../../ui/patterns';
-import { useDismiss } from '../../ui/useDismiss';
+import { useMenu } from '../../ui/useMenu';
 
 export interface FriendMenuProps {
   name: string;
@@ -21,27 +22,31 @@ export function FriendMenu({ name, username, onRemove, onBlock }: FriendMenuProp
   const { t } = useTranslation();
   const [open, setOpen] = useState(false);
   const [step, setStep] = useState<Step>('first');
-  const own = useRef<HTMLDivElement>(null);
-  const close = useCallback(() => setOpen(false), []);
-  useDismiss(own, open, close);
+  const menu = useMenu(open, setOpen, () => {
+    setStep('first');
+    setOpen(!open);
+  });
+  const goTo = (next: Step) => {
+    setStep(next);
+    menu.focusFirstItem();
+  };
 
   const confirm = () => {
-    setOpen(false);
+    menu.close();
     if (step === 'block') onBlock();
     else onRemove();
   };
 
   return (
-    <div ref={own} className="relative">
+    <div ref={menu.own} className="relative">
       <button
+        ref={menu.trigger}
         type="button"
         aria-label={`${t('friends.more')} : ${name}`}
         aria-haspopup="menu"
         aria-expanded={open}
-        onClick={() => {
-          setStep('first');
-          setOpen(!open);
-        }}
+        onClick={menu.onTriggerClick}
+        onKeyDown={menu.onTriggerKeyDown}
         className={`flex size-7 items-center justify-center transition-opacity ${buttonRadius.small} ${button.ghost} ${
           open ? 'opacity-100' : 'opacity-0 group-hover:opacity-100 focus-visible:opacity-100'
         }`}
@@ -49,15 +54,16 @@ export function FriendMenu({ name, username, onRemove, onBlock }: FriendMenuProp
         <Icon.more className="size-4" />
       </button>
       {open && (
-        <div role="menu" className={`pop-in absolute top-full right-0 z-30 mt-1 w-56 p-1 ${surface.smallPopover}`}>
+        <div ref={menu.menu} role="menu" onKeyDown={menu.onMenuKeyDown} className={`pop-in absolute top-full right-0 z-30 mt-1 w-56 p-1 ${surface.smallPopover}`}>
           {step === 'first' ? (
             <>
               <button
                 type="button"
                 role="menuitem"
+                tabIndex={-1}
                 className={entry}
                 onClick={() => {
-                  setOpen(false);
+                  menu.close();
                   void openPlayerProfile(username);
                 }}
               >
@@ -65,11 +71,17 @@ export function FriendMenu({ name, username, onRemove, onBlock }: FriendMenuProp
                 {t('friends.profile')}
               </button>
               <div className="my-1 h-px bg-white/10" />
-              <button type="button" role="menuitem" className={entry} onClick={() => setStep('remove')}>
+              <button type="button" role="menuitem" tabIndex={-1} className={entry} onClick={() => goTo('remove')}>
                 <Icon.userRemove className="size-4 text-muted" />
                 {t('friends.remove')}
               </button>
-              <button type="button" role="menuitem" className={`${entry} text-red-300`} onClick={() => setStep('block')}>
+              <button
+                type="button"
+                role="menuitem"
+                tabIndex={-1}
+                className={`${entry} text-red-300`}
+                onClick={() => goTo('block')}
+              >
                 <Icon.block className="size-4" />
                 {t('friends.block')}
               </button>
@@ -83,6 +95,7 @@ export function FriendMenu({ name, username, onRemove, onBlock }: FriendMenuProp
                 <button
                   type="button"
                   role="menuitem"
+                  tabIndex={-1}
                   onClick={confirm}
                   className={`h-8 flex-1 text-xs font-semibold ${buttonRadius.small} ${
                     step === 'block' ? button.danger : button.accent
@@ -93,7 +106,8 @@ export function FriendMenu({ name, username, onRemove, onBlock }: FriendMenuProp
                 <button
                   type="button"
                   role="menuitem"
-                  onClick={() => setStep('first')}
+                  tabIndex={-1}
+                  onClick={() => goTo('first')}
                   className={`h-8 flex-1 text-xs font-semibold ${buttonRadius.small} ${button.outlined}`}
                 >
                   {t('friends.back')}

@@ -210,6 +210,27 @@ describe('the friends panel', () => {
     expect(toasts()).toEqual(['success: Joueur bloqué.']);
   });
 
+  it("hands the focus on to the next friend's menu when the removed friend's row goes away", async () => {
+    await mount();
+    const more = (name: string) => screen.queryByRole('button', { name: `Plus d'actions : ${name}` });
+    act(() => more('Lina')!.focus());
+    fireEvent.click(more('Lina')!);
+    fireEvent.click(screen.getByRole('menuitem', { name: 'Retirer de mes amis' }));
+    mounted!.running.shell!.answer(
+      'friends_api',
+      friendsRoutes({
+        'GET /api/v1/me/friends/suggestions': { result: [] },
+        'GET /api/v1/me/friends': { result: { ...lists, friends: lists.friends.slice(1) } },
+        'DELETE /api/v1/me/friends/lina': { result: null },
+      }),
+    );
+    fireEvent.click(screen.getByRole('menuitem', { name: 'Confirmer' }));
+    expect(document.activeElement).toBe(more('Lina'));
+    await wait();
+    expect(more('Lina')).toBeNull();
+    expect(document.activeElement).toBe(more('Mialy'));
+  });
+
   it('encodes user names in paths', async () => {
     await mount({ 'GET /api/v1/users/search': { result: [person('a/../b?c', { relation: 'blocked' })] } });
     type('a/');

@@ -11,7 +11,7 @@ const send = (command: () => Promise<unknown>) => () => {
   if (isInShell()) command().catch(() => {});
 };
 
-const windowButton = `flex h-full w-12 items-center justify-center ${button.ghost}`;
+const windowButton = `window-button flex h-full w-12 items-center justify-center ${button.ghost}`;
 
 export function WindowButtons() {
   const { t } = useTranslation();

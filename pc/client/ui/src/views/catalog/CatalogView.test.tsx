@@ -24,8 +24,9 @@ function mount(query?: string) {
   act(() => running.value().go({ view: 'catalog', ...(query !== undefined && { query }) }));
 }
 const subtitle = () => screen.getByRole('heading', { level: 1 }).nextElementSibling?.textContent;
+// The sort list, found by its accessible name.
 const sortBy = (label: string) =>
-  fireEvent.change(screen.getByRole('combobox'), { target: { value: screen.getByRole<HTMLOptionElement>('option', { name: label }).value } });
+  fireEvent.change(screen.getByRole('combobox', { name: 'Trier par' }), { target: { value: screen.getByRole<HTMLOptionElement>('option', { name: label }).value } });
 
 describe('the catalogue view', () => {
   it('lists the catalogue by popularity, then by each sort, keeping ties in catalogue order', () => {

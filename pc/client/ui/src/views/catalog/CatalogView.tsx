@@ -39,7 +39,7 @@ export function CatalogView() {
             </button>
           </div>
         )}
-        <select value={sort} onChange={(event) => setSort(event.target.value as CatalogSortKey)} className={field.sort}>
+        <select aria-label={t('catalog.sortLabel')} value={sort} onChange={(event) => setSort(event.target.value as CatalogSortKey)} className={field.sort}>
           {catalogSortKeys.map((key) => (
             <option key={key} value={key}>
               {t(catalogSortLabelKey(key))}

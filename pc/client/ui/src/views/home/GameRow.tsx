@@ -1,7 +1,8 @@
 // A titled row of game cards that scrolls sideways by pages, with its page count. Only the cards
 // within a page of the visible part are drawn, with those the keyboard needs to walk the whole row
 // (`reachable.ts`), each in its own column of the track; the columns of the others stay empty, and
-// the last card, always drawn, keeps the track's whole width and page count.
+// the last card, always drawn, keeps the track's whole width and page count. The track's 4 px of
+// padding all round (its side padding outside the row's edges) hold the focused card's outline.
 import { useCallback, useLayoutEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { CatalogGame } from '../../catalog/catalogGame';
@@ -95,7 +96,7 @@ export function GameRow({ title, items, onSeeAll }: { title: string; items: Cata
         ref={trackRef}
         onScroll={measure}
         onFocus={measure}
-        className="scroll-row grid snap-x pt-1 pb-3 snap-proximity auto-cols-[calc((100%-100px)/6)] grid-flow-col gap-5 overflow-x-auto 2xl:auto-cols-[calc((100%-140px)/8)]"
+        className="scroll-row -mx-1 grid snap-x scroll-px-1 px-1 pt-1 pb-3 snap-proximity auto-cols-[calc((100%-100px)/6)] grid-flow-col gap-5 overflow-x-auto 2xl:auto-cols-[calc((100%-140px)/8)]"
       >
         {reachableSpans(items.length, drawn, drawn.focused).flatMap(({ first, end }) =>
           items.slice(first, end).map((game, offset) => (

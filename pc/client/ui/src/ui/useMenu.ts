@@ -1,0 +1,77 @@
+// The keys and the focus of a menu button and its menu (role "menu"). Enter, Space or the Down
+// arrow on the trigger open the menu with the focus on its first item; in the menu the Up and
+// Down arrows move between the items (round the ends), Home and End go to the first and the last,
+// Tab shuts the menu and goes on from the trigger, and Escape or a press outside shuts it. Every
+// shutting gives the focus back to the trigger when it was in the menu. The items stay out of the
+// Tab order: the arrows reach them.
+import { useCallback, useLayoutEffect, useRef, useState, type KeyboardEvent, type MouseEvent } from 'react';
+import { useDismiss } from './useDismiss';
+
+export interface Menu {
+  /** The trigger and the menu together: a press outside it shuts the menu. */
+  own: React.RefObject<HTMLDivElement | null>;
+  trigger: React.RefObject<HTMLButtonElement | null>;
+  menu: React.RefObject<HTMLDivElement | null>;
+  /** Opens or shuts, as a click on the trigger does; from the keyboard, into the first item. */
+  onTriggerClick(event: MouseEvent): void;
+  onTriggerKeyDown(event: KeyboardEvent): void;
+  onMenuKeyDown(event: KeyboardEvent): void;
+  /** Shuts the menu, the focus back on the trigger when it was inside. */
+  close(): void;
+  /** Puts the focus on the first item once the menu shows its next content. */
+  focusFirstItem(): void;
+}
+
+const itemSelector = '[role="menuitem"]:not(:disabled)';
+
+/** `open` and `setOpen` are the menu's own state; `toggle` opens or shuts it as the trigger does. */
+export function useMenu(open: boolean, setOpen: (open: boolean) => void, toggle: () => void = () => setOpen(!open)): Menu {
+  const own = useRef<HTMLDivElement>(null);
+  const trigger = useRef<HTMLButtonElement>(null);
+  const menu = useRef<HTMLDivElement>(null);
+  const [focusRequest, setFocusRequest] = useState(0);
+
+  const close = useCallback(() => {
+    if (own.current?.contains(document.activeElement)) trigger.current?.focus();
+    setOpen(false);
+  }, [setOpen]);
+  useDismiss(own, open, close);
+
+  useLayoutEffect(() => {
+    if (focusRequest > 0) menu.current?.querySelector<HTMLElement>(itemSelector)?.focus();
+  }, [focusRequest]);
+  const focusFirstItem = () => setFocusRequest((count) => count + 1);
+
+  const onTriggerClick = (event: MouseEvent) => {
+    // A click that no pointer made comes from Enter or Space.
+    if (!open && event.detail === 0) focusFirstItem();
+    toggle();
+  };
+
+  const onTriggerKeyDown = (event: KeyboardEvent) => {
+    if (event.key !== 'ArrowDown') return;
+    event.preventDefault();
+    if (!open) toggle();
+    focusFirstItem();
+  };
+
+  const onMenuKeyDown = (event: KeyboardEvent) => {
+    if (event.key === 'Tab') {
+      close();
+      return;
+    }
+    const items = [...(menu.current?.querySelectorAll<HTMLElement>(itemSelector) ?? [])];
+    const at = items.indexOf(document.activeElement as HTMLElement);
+    const next = {
+      ArrowDown: (at + 1) % items.length,
+      ArrowUp: (at <= 0 ? items.length : at) - 1,
+      Home: 0,
+      End: items.length - 1,
+    }[event.key];
+    if (next === undefined || items.length === 0) return;
+    event.preventDefault();
+    items[next]?.focus();
+  };
+
+  return { own, trigger, menu, onTriggerClick, onTriggerKeyDown, onMenuKeyDown, close, focusFirstItem };
+}
