@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,6 +58,8 @@ struct Driver {
     const char* name;
     const char* preloaded;  // a stand-in driver, or none for the machine's own
 };
+
+void PrintTo(const Driver& driver, std::ostream* out) { *out << driver.name; }
 
 class DrawingModeTest : public ::testing::TestWithParam<Driver> {
   protected:
