@@ -1,31 +1,21 @@
 // The client benchmark's floors: the least a WebKitGTK program does, one top-level window with one
-// web view. Without arguments it loads a blank page (the floor of start-up, memory and idle
-// time); `blank_webview [--no-compositing] PAGE` loads the file PAGE instead, drawn without
-// compositing when asked (the engine's hardware-acceleration policy "never").
+// web view, drawn as the shell draws the client's window (its drawing mode, read the same way at
+// the same moment). Without arguments it loads a blank page (the floor of start-up, memory and
+// idle time); `blank_webview PAGE` loads the file PAGE instead.
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
-#include <cstring>
+#include "shell/drawing_mode.hpp"
 
 int main(int argc, char** argv) {
     gtk_init(&argc, &argv);
-    bool composited = true;
-    const char* page = nullptr;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--no-compositing") == 0) {
-            composited = false;
-        } else {
-            page = argv[i];
-        }
-    }
+    zumi::DrawingMode drawing_mode = zumi::DrawingMode::read();
+    const char* page = argc > 1 ? argv[1] : nullptr;
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_default_size(GTK_WINDOW(window), 1440, 900);
     GtkWidget* view = webkit_web_view_new();
-    if (!composited) {
-        webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)),
-                                                         WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-    }
+    drawing_mode.apply(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)));
     gtk_container_add(GTK_CONTAINER(window), view);
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
     if (page) {

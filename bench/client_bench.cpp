@@ -1,11 +1,12 @@
 // What the client costs on this machine, each figure beside its goal and beside the floor: a
-// blank WebKitGTK window (bench/blank_webview) measured in the same run.
+// blank WebKitGTK window (bench/blank_webview, drawn by the client's rule) measured in the same
+// run.
 // - start-up: from the process's start to the first painted frame of the home view, seen on the
 //   screen (the display's root window read every few milliseconds), medians of a few runs;
 // - idle processor time, averaged over a window of seconds, per view, minimised and hidden to
 //   the tray; the client, its web processes and its network process are summed. The home view's
 //   is set beside a second floor, the home carousel's motion alone (bench/home_motion.html) in the
-//   same blank window drawn without compositing, both over whole slide periods;
+//   same blank window, both over whole slide periods;
 // - memory: total PSS with its split per process kind, idle on the home view, after visiting
 //   every view once and coming back, and during a download;
 // - frame intervals of a slide change on the home view and of a scroll;
@@ -280,11 +281,11 @@ std::vector<double> start_up(const bench::ScreenReader& screen, const std::strin
     return client_starts;
 }
 
-// The home view's floor: the carousel's motion alone in the blank window, drawn without
-// compositing (the cheaper way under software GL), idle over the home view's window.
+// The home view's floor: the carousel's motion alone in the blank window, idle over the home
+// view's window.
 Split motion_floor(const bench::ScreenReader& screen, const Options& options) {
     const Home home;
-    const auto started = bench::start({floor_program(), "--no-compositing", ZUMI_HOME_MOTION_PAGE}, {.env = home.env()});
+    const auto started = bench::start({floor_program(), ZUMI_HOME_MOTION_PAGE}, {.env = home.env()});
     if (!first_frame(screen, started, bench::home_view_painted)) fail("the carousel's motion was never drawn");
     std::this_thread::sleep_for(kSettle);
     const Split cpu = idle_cpu(started.pid, home_window(options));

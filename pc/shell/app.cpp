@@ -5,7 +5,6 @@
 #include <unistd.h>
 #include <webkit2/webkit2.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -13,8 +12,6 @@
 #include "shell/app_impl.hpp"
 #include "shell/browser_args.hpp"
 #include "shell/engine_folders.hpp"
-#include "shell/gl_renderer.hpp"
-#include "shell/software_gl.hpp"
 
 namespace zumi {
 
@@ -115,7 +112,7 @@ std::expected<std::unique_ptr<App>, std::string> AppBuilder::build(AppContext co
     if (!gtk_init_check(nullptr, nullptr)) return std::unexpected("cannot open the display");
 
     auto impl = std::make_unique<App::Impl>();
-    if (!std::getenv("WEBKIT_DISABLE_COMPOSITING_MODE")) impl->gl_renderer = read_gl_renderer();
+    impl->drawing_mode = DrawingMode::read();
     impl->context = std::move(context);
     impl->states = states_;
     impl->facilities = facilities_;
@@ -211,18 +208,6 @@ void App::Impl::create_windows() {
         windows.emplace(config.label,
                         std::make_unique<Window>(*app, config, state_cells.at(config.label)));
     }
-}
-
-bool App::Impl::draws_without_compositing() {
-    if (!without_compositing) {
-        // A driver that gives no answer in time counts as no GL: the window is not held up.
-        const bool answered =
-            gl_renderer.valid() &&
-            gl_renderer.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
-        without_compositing =
-            gl_renderer.valid() && (!answered || is_software_renderer(gl_renderer.get()));
-    }
-    return *without_compositing;
 }
 
 void App::Impl::window_destroyed(const std::string& label) {

@@ -1,7 +1,6 @@
 #pragma once
 // Inside of the application frame, shared by the shell's own sources only.
 
-#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "shell/app.hpp"
+#include "shell/drawing_mode.hpp"
 #include "shell/events.hpp"
 #include "shell/window.hpp"
 
@@ -34,10 +34,7 @@ struct App::Impl {
 
     App* app = nullptr;
     WebKitWebContext* web_context = nullptr;
-    // The display's GL renderer, being read from the start; not read when the user's
-    // WEBKIT_DISABLE_COMPOSITING_MODE leaves the drawing mode to the engine.
-    std::shared_future<std::string> gl_renderer;
-    std::optional<bool> without_compositing;  // decided at the first window
+    std::optional<DrawingMode> drawing_mode;  // read from the start, right after GTK's
     // Fixed once the application is built, so that other threads may read them.
     std::map<std::string, std::shared_ptr<WindowStateCell>, std::less<>> state_cells;
     // Main thread only.
@@ -46,8 +43,6 @@ struct App::Impl {
     bool exiting = false;
 
     void create_windows();
-    // Whether the windows draw their pages without compositing: where GL draws on the processor.
-    bool draws_without_compositing();
     void window_destroyed(const std::string& label);
     // `payload` is JSON text.
     void deliver(std::string_view event, std::string_view payload,

@@ -2,8 +2,9 @@
 
 #include <EGL/egl.h>
 
+#include <EGL/eglext.h>
+
 #include <string_view>
-#include <thread>
 
 namespace zumi {
 
@@ -13,10 +14,20 @@ constexpr unsigned gl_renderer_name = 0x1F01;  // GL_RENDERER
 using GetString = const unsigned char* (*)(unsigned);
 using GetDriverName = const char* (*)(EGLDisplay);
 
-// The default EGL display, opened for the time of the reading.
+EGLenum egl_platform(GlPlatform platform) {
+    switch (platform) {
+        case GlPlatform::x11: return EGL_PLATFORM_X11_KHR;
+        case GlPlatform::wayland: return EGL_PLATFORM_WAYLAND_KHR;
+    }
+    return EGL_PLATFORM_X11_KHR;
+}
+
+// A new connection to the platform's display that the environment names, opened for the time of
+// the reading.
 class Display {
   public:
-    Display() : display_(eglGetDisplay(EGL_DEFAULT_DISPLAY)) {
+    explicit Display(GlPlatform platform)
+        : display_(eglGetPlatformDisplay(egl_platform(platform), EGL_DEFAULT_DISPLAY, nullptr)) {
         if (display_ != EGL_NO_DISPLAY && !eglInitialize(display_, nullptr, nullptr)) {
             display_ = EGL_NO_DISPLAY;
         }
@@ -92,24 +103,13 @@ class Context {
     bool current_ = false;
 };
 
-// Everything is ended before the name is given: a program that ends once it has its answer
-// must not end while the driver is being closed on this thread.
-std::string renderer_name() {
-    Display display;
+}  // namespace
+
+std::string gl_renderer_name(GlPlatform platform) {
+    Display display(platform);
     if (display.get() == EGL_NO_DISPLAY) return {};
     if (std::string driver = mesa_software_driver(display.get()); !driver.empty()) return driver;
     return Context(display.get()).renderer();
-}
-
-}  // namespace
-
-std::shared_future<std::string> read_gl_renderer() {
-    std::promise<std::string> renderer;
-    std::shared_future<std::string> answer = renderer.get_future().share();
-    std::thread([renderer = std::move(renderer)]() mutable {
-        renderer.set_value(renderer_name());
-    }).detach();
-    return answer;
 }
 
 }  // namespace zumi

@@ -191,10 +191,7 @@ void Window::build() {
 #ifndef NDEBUG
     webkit_settings_set_enable_developer_extras(settings, TRUE);
 #endif
-    if (impl.draws_without_compositing()) {
-        webkit_settings_set_hardware_acceleration_policy(settings,
-                                                         WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-    }
+    impl.drawing_mode->apply(settings);
     view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", impl.web_context,
                                          "user-content-manager", content_, "settings", settings,
                                          "is-controlled-by-automation",
