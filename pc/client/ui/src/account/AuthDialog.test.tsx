@@ -197,7 +197,7 @@ const dialog = () => screen.getByRole('dialog');
 const key = (init: KeyboardEventInit) => fireEvent.keyDown(document.activeElement ?? document.body, init);
 
 describe('the keyboard while the dialog is open', () => {
-  it('goes round the dialog\'s controls with Tab and Shift+Tab, and comes back in from outside', () => {
+  it('goes round the dialog\'s controls with Tab and Shift+Tab, and brings a focus that left back in', () => {
     openFromPage();
     expect(document.activeElement).toBe(field('email'));
     const close = within(dialog()).getByRole('button', { name: 'Fermer' });
@@ -207,8 +207,13 @@ describe('the keyboard while the dialog is open', () => {
     expect(document.activeElement).toBe(close);
     key({ key: 'Tab', shiftKey: true });
     expect(document.activeElement).toBe(modeSwitch);
-    screen.getByRole('button', { name: 'Catalogue' }).focus();
+    act(() => modeSwitch.blur());
     key({ key: 'Tab' });
+    expect(document.activeElement).toBe(close);
+    // A focus moved out from the first control goes round to the last, and from any other to the first.
+    act(() => screen.getByRole('button', { name: 'Catalogue' }).focus());
+    expect(document.activeElement).toBe(modeSwitch);
+    act(() => screen.getByRole('button', { name: 'Réduire' }).focus());
     expect(document.activeElement).toBe(close);
   });
 
@@ -223,7 +228,7 @@ describe('the keyboard while the dialog is open', () => {
       expect(running.value().authOpen).toBe('login');
       key({ key: 'a' });
       expect(heard).toHaveBeenCalledTimes(1);
-      screen.getByRole('button', { name: 'Catalogue' }).focus();
+      act(() => field('email').blur());
       expect(key({ key: 'Enter' })).toBe(false);
       expect(heard).toHaveBeenCalledTimes(1);
     } finally {

@@ -1,5 +1,6 @@
 // Keeps the keyboard inside a modal dialog while it is open: Tab and Shift+Tab go round its own
-// controls (and bring a focus that fell out of it back in), and no key reaches the page behind
+// controls (a focus that fell to the page's body comes back in on Tab, one that moved to the page
+// behind goes round to the dialog's other end), and no key reaches the page behind
 // it: keys aimed outside it do nothing, and its own Escape and Ctrl or Meta chords do not reach
 // the page's shortcuts (Ctrl+K) or the pop-ups behind it. The engine's own handling of keys in
 // the dialog's fields (copy, paste, select all) stays.
@@ -33,8 +34,25 @@ export function useModalKeys(dialog: RefObject<HTMLElement | null>, open: boolea
       if (!inside) event.preventDefault();
       if (!inside || event.key === 'Escape' || event.ctrlKey || event.metaKey) event.stopPropagation();
     };
+    // A focus that still leaves (the engine moving it before the key is seen as Shift+Tab) goes
+    // round to the dialog's other end.
+    let lastInside: Node | null = null;
+    const onFocusIn = (event: FocusEvent) => {
+      const own = dialog.current;
+      if (!own || !(event.target instanceof Node)) return;
+      if (own.contains(event.target)) {
+        lastInside = event.target;
+        return;
+      }
+      const stops = tabStops(own);
+      (lastInside === stops[0] ? stops.at(-1) : stops[0])?.focus();
+    };
     // Seen first, on the way down, so that no listener of the page hears a stopped key.
     window.addEventListener('keydown', onKey, true);
-    return () => window.removeEventListener('keydown', onKey, true);
+    document.addEventListener('focusin', onFocusIn, true);
+    return () => {
+      window.removeEventListener('keydown', onKey, true);
+      document.removeEventListener('focusin', onFocusIn, true);
+    };
   }, [dialog, open]);
 }
