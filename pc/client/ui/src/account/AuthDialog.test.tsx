@@ -1,10 +1,10 @@
-import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { settle, type Answers } from '../../tests/support/fakeShell';
 import { quietStart, startTestStore, type TestStore } from '../../tests/support/store';
 import { testUser } from '../../tests/support/user';
 import { openInBrowser } from '../bridge/browser';
-import { StoreProvider } from '../store/StoreProvider';
+import { StoreProvider, useStore } from '../store/StoreProvider';
 import type { AuthMode } from '../store/types';
 import { AuthDialog } from './AuthDialog';
 
@@ -163,5 +163,92 @@ describe('switching mode', () => {
     expect(document.activeElement).toBe(field('email'));
     fireEvent.click(screen.getByRole('button', { name: 'Déjà un compte ? Se connecter' }));
     expect(field('name')).toBeNull();
+  });
+});
+
+/** The page behind the dialog: the sign-in button, which the account's button replaces once signed in, between two others. */
+function PageBehind() {
+  const { user, openAuth } = useStore();
+  return (
+    <div>
+      <button type="button">Catalogue</button>
+      {user ? <button type="button">Compte</button> : <button type="button" onClick={() => openAuth('login')}>Ouvrir</button>}
+      <button type="button">Réduire</button>
+    </div>
+  );
+}
+
+/** Opens the dialog from the page's "Ouvrir" button, which holds the focus, as a keyboard user does. */
+function openFromPage(answers: Answers = {}) {
+  running = startTestStore({ answers: { ...quietStart, ...answers } });
+  render(
+    <StoreProvider store={running.store}>
+      <PageBehind />
+      <AuthDialog />
+    </StoreProvider>,
+  );
+  const opener = screen.getByRole('button', { name: 'Ouvrir' });
+  opener.focus();
+  fireEvent.click(opener);
+  return opener;
+}
+
+const dialog = () => screen.getByRole('dialog');
+const key = (init: KeyboardEventInit) => fireEvent.keyDown(document.activeElement ?? document.body, init);
+
+describe('the keyboard while the dialog is open', () => {
+  it('goes round the dialog\'s controls with Tab and Shift+Tab, and brings a focus that left back in', () => {
+    openFromPage();
+    expect(document.activeElement).toBe(field('email'));
+    const close = within(dialog()).getByRole('button', { name: 'Fermer' });
+    const modeSwitch = within(dialog()).getByRole('button', { name: 'Pas encore de compte ? Créer un compte' });
+    modeSwitch.focus();
+    key({ key: 'Tab' });
+    expect(document.activeElement).toBe(close);
+    key({ key: 'Tab', shiftKey: true });
+    expect(document.activeElement).toBe(modeSwitch);
+    act(() => modeSwitch.blur());
+    key({ key: 'Tab' });
+    expect(document.activeElement).toBe(close);
+    // A focus moved out from the first control goes round to the last, and from any other to the first.
+    act(() => screen.getByRole('button', { name: 'Catalogue' }).focus());
+    expect(document.activeElement).toBe(modeSwitch);
+    act(() => screen.getByRole('button', { name: 'Réduire' }).focus());
+    expect(document.activeElement).toBe(close);
+  });
+
+  it('lets no key reach the page behind: neither Ctrl+K nor Escape from inside, nothing aimed outside', () => {
+    openFromPage();
+    const heard = vi.fn();
+    window.addEventListener('keydown', heard);
+    try {
+      key({ key: 'k', ctrlKey: true });
+      key({ key: 'Escape' });
+      expect(heard).not.toHaveBeenCalled();
+      expect(running.value().authOpen).toBe('login');
+      key({ key: 'a' });
+      expect(heard).toHaveBeenCalledTimes(1);
+      act(() => field('email').blur());
+      expect(key({ key: 'Enter' })).toBe(false);
+      expect(heard).toHaveBeenCalledTimes(1);
+    } finally {
+      window.removeEventListener('keydown', heard);
+    }
+  });
+});
+
+describe('the focus once the dialog closes', () => {
+  it('goes back to the control that opened it when "Fermer" closes it', () => {
+    const opener = openFromPage();
+    fireEvent.click(within(dialog()).getByRole('button', { name: 'Fermer' }));
+    expect(running.value().authOpen).toBeNull();
+    expect(document.activeElement).toBe(opener);
+  });
+
+  it('goes to the control standing in the opener\'s place after a sign-in replaced it', async () => {
+    openFromPage({ account_login: { result: testUser() } });
+    await submit({ email: 'rova@example.mg', password: 'x' });
+    expect(running.value().authOpen).toBeNull();
+    expect(document.activeElement).toBe(screen.getByRole('button', { name: 'Compte' }));
   });
 });

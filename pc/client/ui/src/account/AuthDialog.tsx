@@ -1,12 +1,16 @@
 // The sign-in dialog: Google sign-in, then sign-in or registration by e-mail. It stays mounted
 // for the page's life and draws nothing while closed, so an error text and a sign-in under way
 // are still there when it opens again. One busy flag covers the form and the Google button.
-import { useState, type MouseEvent } from 'react';
+// While it is open the keyboard stays inside it, the e-mail field taking the focus for each
+// mode; once closed, the focus goes back to the control that had it before.
+import { useLayoutEffect, useRef, useState, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { errorText } from '../i18n/errors';
 import { useStore } from '../store/StoreProvider';
 import { Icon } from '../ui/icons';
 import { button, surface } from '../ui/patterns';
+import { useHeldFocus } from '../ui/useHeldFocus';
+import { useModalKeys } from '../ui/useModalKeys';
 import { AuthForm, type AuthFields } from './AuthForm';
 import { GoogleMark } from './GoogleMark';
 
@@ -15,6 +19,21 @@ export function AuthDialog() {
   const { authOpen: mode, signIn, signUp, signInGoogle, openAuth, closeAuth } = useStore();
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
+  const card = useRef<HTMLDivElement>(null);
+  const opener = useHeldFocus();
+  const wasOpen = useRef(false);
+  const open = mode !== null;
+  useModalKeys(card, open);
+
+  useLayoutEffect(() => {
+    if (open && !wasOpen.current) opener.hold();
+    if (!open && wasOpen.current) opener.settle();
+    wasOpen.current = open;
+  }, [open, opener]);
+  // The form is built anew for each mode.
+  useLayoutEffect(() => {
+    if (mode) card.current?.querySelector<HTMLInputElement>('input[name="email"]')?.focus();
+  }, [mode]);
 
   // The store completes a successful sign-in (even after the dialog was closed); a failure is shown here.
   const attempt = async (action: () => Promise<void>) => {
@@ -47,6 +66,7 @@ export function AuthDialog() {
       className={`fade-in fixed inset-0 z-40 flex items-center justify-center p-6 ${surface.overlay}`}
     >
       <div
+        ref={card}
         role="dialog"
         aria-modal="true"
         aria-labelledby="auth-title"

@@ -1,5 +1,6 @@
 // The e-mail form of the sign-in dialog, built anew for each mode so that a switch empties it.
-// The browser's own constraint validation is the only check before sending.
+// The browser's own constraint validation is the only check before sending. The dialog puts the
+// focus on the e-mail field.
 import type { FormEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { openInBrowser } from '../bridge/browser';
@@ -52,7 +53,7 @@ export function AuthForm({ mode, busy, error, onSubmit }: AuthFormProps) {
         </Field>
       )}
       <Field label={t('account.email')}>
-        <input name="email" type="email" required autoFocus autoComplete="email" className={input} />
+        <input name="email" type="email" required autoComplete="email" className={input} />
       </Field>
       <div className="flex flex-col gap-1.5">
         <Field label={t('account.password')} hint={register ? t('account.passwordHint') : undefined}>

@@ -186,4 +186,14 @@ describe('the notifications bell', () => {
     fireEvent.mouseDown(document.body);
     expect(screen.queryByRole('dialog')).toBeNull();
   });
+
+  it('gives the focus back to the bell when Escape shuts the panel from one of its items', async () => {
+    await mount({ result: { items: [item(1)], unread: 1 } });
+    await press(bell());
+    const [row] = rows() as [HTMLElement];
+    row.focus();
+    fireEvent.keyDown(row, { key: 'Escape' });
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(document.activeElement).toBe(bell());
+  });
 });

@@ -15,11 +15,13 @@ export function NotificationsBell() {
   const { t } = useTranslation();
   const bell = useBell();
   const own = useRef<HTMLDivElement>(null);
-  useDismiss(own, bell.open, bell.close);
+  const trigger = useRef<HTMLButtonElement>(null);
+  useDismiss(own, bell.open, bell.close, trigger);
   const count = unreadBadge(bell.unread);
   return (
     <div ref={own} className="relative">
       <button
+        ref={trigger}
         type="button"
         title={t('notes.title')}
         aria-label={t('notes.title')}

@@ -48,6 +48,15 @@ describe('the title bar', () => {
     expect(running.value().route).toEqual({ view: 'settings' });
   });
 
+  it('hands the focus from "Retour" to the logo once the history is empty', () => {
+    mount({ answers: null });
+    fireEvent.click(tab('Catalogue'));
+    tab('Retour').focus();
+    fireEvent.click(tab('Retour'));
+    expect(tab('Retour')).toHaveProperty('disabled', true);
+    expect(document.activeElement).toBe(screen.getByRole('button', { name: /Zumi Store/ }));
+  });
+
   it.each([
     ['running, paused and waiting entries of known games', ['zebu-run', 'baobab', 'vanilla-farm', 'not-in-catalogue'], '3'],
     ['an empty queue, without a badge', [], ''],

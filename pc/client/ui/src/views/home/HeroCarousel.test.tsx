@@ -79,6 +79,29 @@ describe('the home carousel', () => {
     expect(slideTitle()).toBe('Baobab');
   });
 
+  it('waits while the keyboard\'s focus is inside it, keeping the focused button, and a full 8 s after the focus leaves', () => {
+    mount();
+    const outside = document.body.appendChild(document.createElement('button'));
+    try {
+      wait(3000);
+      const details = screen.getByRole('button', { name: 'Détails' });
+      act(() => details.focus());
+      wait(slideDurationMs);
+      act(() => thumb('Lemur Jump').focus());
+      act(() => details.focus());
+      wait(slideDurationMs);
+      expect(slideTitle()).toBe('Zebu Run');
+      expect(details.isConnected && document.activeElement === details).toBe(true);
+      act(() => outside.focus());
+      wait(slideDurationMs - 1);
+      expect(slideTitle()).toBe('Zebu Run');
+      wait(1);
+      expect(slideTitle()).toBe('Baobab');
+    } finally {
+      outside.remove();
+    }
+  });
+
   it('runs no timer while the page is hidden, and waits a full 8 s once shown again', () => {
     mount();
     wait(3000);

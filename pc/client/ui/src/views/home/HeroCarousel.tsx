@@ -1,8 +1,9 @@
 // The home view's slide show of the featured games: cross-fading pictures, the slide's text and
 // buttons, and thumbnails with progress lines. Moves on 8 s after each change of slide; the
-// pointer over it pauses it, and leaving starts a full wait again. While the page is hidden it
-// waits as if paused, so that a hidden window runs no timer of it.
-import { useEffect, useState } from 'react';
+// pointer over it, or the keyboard's focus inside it, pauses it (the slide's buttons, made anew
+// for each slide, would take the focus with them), and leaving starts a full wait again. While
+// the page is hidden it waits as if paused, so that a hidden window runs no timer of it.
+import { useEffect, useState, type FocusEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { featuredGames, indexWithin, nextSlideIndex, slideLine } from '../../catalog/carousel';
 import type { CatalogGame } from '../../catalog/catalogGame';
@@ -29,9 +30,10 @@ export function HeroCarousel() {
   const { catalog } = useStore();
   const slides = featuredGames(catalog.games, catalog.featuredSlugs);
   const [{ current: wanted, previous }, setSlides] = useState<Slides>({ current: 0, previous: -1 });
-  const [paused, setPaused] = useState(false);
+  const [hovered, setHovered] = useState(false);
+  const [focused, setFocused] = useState(false);
   const visible = usePageVisible();
-  const running = !paused && visible;
+  const running = !hovered && !focused && visible;
   // After the featured list shrank below the index, the first slide shows.
   const current = indexWithin(wanted, slides.length);
   const count = slides.length;
@@ -51,8 +53,10 @@ export function HeroCarousel() {
   return (
     <section
       aria-roledescription="carousel"
-      onMouseEnter={() => setPaused(true)}
-      onMouseLeave={() => setPaused(false)}
+      onMouseEnter={() => setHovered(true)}
+      onMouseLeave={() => setHovered(false)}
+      onFocus={() => setFocused(true)}
+      onBlur={(event: FocusEvent) => setFocused(event.currentTarget.contains(event.relatedTarget))}
       className="relative h-[min(66vh,640px)] min-h-[470px] overflow-hidden"
     >
       {/* The slide left stays above the new one while it fades out, under the shades, the text and

@@ -41,28 +41,47 @@ function RowOfAll() {
   return <GameRow title="Nouveautés" items={[...useStore().catalog.games]} />;
 }
 
+/** A row of all games on a track 1000 px wide whose cards take 1160 px: two pages. */
+function mountRowOfTwoPages() {
+  running = renderWithStore(<RowOfAll />, { answers: null }).running;
+  const track = screen.getByRole('heading').closest('section')!.lastElementChild as HTMLElement;
+  let scrollLeft = 0;
+  Object.defineProperties(track, {
+    clientWidth: { get: () => 1000 },
+    scrollWidth: { get: () => 1160 },
+    scrollLeft: { get: () => scrollLeft },
+  });
+  track.scrollBy = vi.fn();
+  fireEvent.scroll(track);
+  const scrollTo = (left: number) => {
+    scrollLeft = left;
+    fireEvent.scroll(track);
+  };
+  return { track, scrollTo };
+}
+
 describe('a row of games', () => {
   it('counts pages from the track, turns them by one visible width, and disables the ends', () => {
-    running = renderWithStore(<RowOfAll />, { answers: null }).running;
-    const track = screen.getByRole('heading').closest('section')!.lastElementChild as HTMLElement;
-    let scrollLeft = 0;
-    Object.defineProperties(track, {
-      clientWidth: { get: () => 1000 },
-      scrollWidth: { get: () => 1160 },
-      scrollLeft: { get: () => scrollLeft },
-    });
-    track.scrollBy = vi.fn();
-    fireEvent.scroll(track);
+    const { track, scrollTo } = mountRowOfTwoPages();
     expect(screen.getByText('1 sur 2')).toBeTruthy();
     expect(screen.getByRole('button', { name: 'Précédent' })).toHaveProperty('disabled', true);
     fireEvent.click(screen.getByRole('button', { name: 'Suivant' }));
     expect(track.scrollBy).toHaveBeenCalledWith({ left: 1000, behavior: 'smooth' });
-    scrollLeft = 160;
-    fireEvent.scroll(track);
+    scrollTo(160);
     expect(screen.getByText('2 sur 2')).toBeTruthy();
     expect(screen.getByRole('button', { name: 'Suivant' })).toHaveProperty('disabled', true);
     fireEvent.click(screen.getByRole('button', { name: 'Précédent' }));
     expect(track.scrollBy).toHaveBeenLastCalledWith({ left: -1000, behavior: 'smooth' });
+  });
+
+  it('hands the focus from "Suivant" to "Précédent" when it reaches the last page', () => {
+    const { scrollTo } = mountRowOfTwoPages();
+    const next = screen.getByRole('button', { name: 'Suivant' });
+    next.focus();
+    fireEvent.click(next);
+    scrollTo(160);
+    expect(next).toHaveProperty('disabled', true);
+    expect(document.activeElement).toBe(screen.getByRole('button', { name: 'Précédent' }));
   });
 
   it('has one page while its track has no width', () => {

@@ -2,6 +2,7 @@ import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testi
 import { afterEach, describe, expect, it } from 'vitest';
 import '../../i18n/setup';
 import { installFakeShell, settle, type Answers, type FakeShell } from '../../../tests/support/fakeShell';
+import { dropFocusToBody } from '../../../tests/support/focus';
 import { SettingsView } from './SettingsView';
 
 let shell: FakeShell | undefined;
@@ -302,5 +303,31 @@ describe('page-only settings', () => {
     render(<SettingsView />);
     expect(states()).toEqual(['true', 'false', 'false']);
     expect(screen.getByLabelText<HTMLSelectElement>('Moyen de paiement par défaut').value).toBe('mvola');
+  });
+});
+
+describe('the keyboard\'s focus through a command', () => {
+  // Each control is disabled while its command runs, and the engine takes the focus from it; the
+  // focus comes back to it, or to the field when "Appliquer" stays disabled after applying.
+  it.each<[string, string, () => HTMLButtonElement | HTMLSelectElement, () => HTMLElement]>([
+    ['a preset limit chosen', 'set_download_limit', limitSelect, limitSelect],
+    ['the close-to-tray switch toggled', 'set_close_to_tray', traySwitch, traySwitch],
+    ['a folder chosen with "Changer"', 'choose_installation_folder', changeButton, changeButton],
+    ['a custom limit applied', 'set_download_limit', applyButton, customField],
+  ])('comes back after %s', async (_, cmd, control, focusedAfter) => {
+    const { fake } = await open();
+    if (control === applyButton) {
+      fireEvent.change(limitSelect(), { target: { value: 'custom' } });
+      fireEvent.change(customField(), { target: { value: '3' } });
+    }
+    fake.hold(cmd);
+    control().focus();
+    if (control === limitSelect) fireEvent.change(limitSelect(), { target: { value: '2' } });
+    else fireEvent.click(control());
+    expect(control().disabled).toBe(true);
+    dropFocusToBody();
+    fake.release(cmd, { result: cmd === 'choose_installation_folder' ? '/mnt/jeux' : null });
+    await act(() => settle());
+    expect(document.activeElement).toBe(focusedAfter());
   });
 });
