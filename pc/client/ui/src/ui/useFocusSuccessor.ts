@@ -2,13 +2,12 @@
 // accepted): when the focused control leaves the page with its row, the control that now stands
 // at its place in the container's Tab order takes the focus, or the last one when none follows.
 import { useLayoutEffect, useRef, type FocusEvent } from 'react';
-
-const tabbable = 'button:not(:disabled), input:not(:disabled), a[href], [tabindex]:not([tabindex="-1"])';
+import { tabStops } from './focusPlace';
 
 export function useFocusSuccessor<Container extends HTMLElement>() {
   const container = useRef<Container>(null);
   const last = useRef<{ element: Element; place: number } | null>(null);
-  const controls = () => [...(container.current?.querySelectorAll<HTMLElement>(tabbable) ?? [])];
+  const controls = () => (container.current ? tabStops(container.current) : []);
 
   // After every drawing: a focused control removed with its row leaves the focus on the body.
   useLayoutEffect(() => {
