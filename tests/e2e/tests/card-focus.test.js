@@ -55,7 +55,13 @@ test('a catalogue card keeps the focus while a download runs and across changes 
 
   await click(driver, buttonByText('Catalogue', '//header'), 'the catalogue tab');
   await waitFor(async () => (await textOf(driver, 'main h1')) === 'Catalogue', { what: 'the catalogue' });
-  await driver.executeScript('arguments[0].focus(); window.focusedCard = arguments[0]', await driver.findElement(gameCard(GAME)));
+  await waitFor(() => driver.findElement(gameCard(GAME)).then(() => true, () => false), { what: 'the game card' });
+  await driver.executeScript(
+    `window.focusedCard = [...document.querySelectorAll('main [role=listitem] button')].find(
+       (card) => card.querySelector('span.truncate.font-semibold').textContent === arguments[0]);
+     window.focusedCard.focus();`,
+    GAME,
+  );
 
   // The download's figures change several times while the card keeps the focus.
   const figures = new Set();
