@@ -23,7 +23,8 @@ const games = placeholderCatalog.map((game) => ({
 const answers = {
   installed_games: { result: [] },
   list_games: { result: games },
-  account_me: { result: testUser('Rova', 1_500_000) },
+  // A balance long enough to fill the menu's line beside its label.
+  account_me: { result: testUser('Rova', 9_000_000_000_000_000) },
   account_library: { result: [] },
   account_wishlist_sync: { result: [] },
   account_notifications: { result: { items: [], unread: 0 } },
@@ -54,7 +55,7 @@ it('keeps the buy button and the balance on one line at 1,100 px', async () => {
   expect(await lines(buy)).toBe(1);
 
   await page.locator('header [aria-haspopup=menu]').click();
-  const balance = page.getByRole('menu').getByText(/^1\s500\s000 Ar$/);
+  const balance = page.getByRole('menu').getByText(/^9(\s000){5} Ar$/);
   await balance.waitFor();
   expect(await lines(balance)).toBe(1);
   expect(errors).toEqual([]);
