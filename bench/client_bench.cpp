@@ -11,8 +11,9 @@
 //   every view once and coming back, and during a download;
 // - frame intervals of a slide change on the home view and of a scroll;
 // - growth: a catalogue of 3,000 games served by the fake store: whether the catalogue view
-//   shows them, a keystroke in the title bar's search box to the next frame, and the memory once
-//   the catalogue is scrolled to its end beside the same figure with the demonstration games;
+//   shows them, the memory once the catalogue is scrolled to its end beside the same figure with
+//   the demonstration games, a query typed at once into the title bar's search box there to the
+//   second frame, and the same query typed a key at a time, each key to the next frame;
 // - page size: the embedded assets compressed and decoded, and the main script's size.
 // The client runs against the local fake store, each start in a fresh home, and is driven
 // through WebKitWebDriver; openbox manages the windows and the end-to-end tests' stand-in
@@ -73,6 +74,7 @@ constexpr auto kSlidePeriod = 8s;      // the home carousel's: one slide change 
 constexpr auto kDownloadSettle = 3s;
 constexpr const char* kArchiveRate = "250";  // bytes per second: a demo archive (16 kB in the default build) takes about a minute
 constexpr const char* kSearchText = "lemur";
+constexpr int kSearchesAtEnd = 3;
 constexpr int kScrollLimitSeconds = 60;
 constexpr int kScrollStep = 40;  // px a frame: a wheel's notch
 // 3,000 cards are some 240,000 px high: a wheel's notch a frame would not reach the end in the
@@ -381,6 +383,7 @@ std::optional<Split> download_pss(const std::string& client, const std::string& 
 struct Growth {
     int shown = -1;  // games the catalogue view announces
     std::vector<double> keystrokes;
+    std::vector<double> at_end;  // the query typed at once, the catalogue scrolled to its end
     std::vector<double> scroll_frames;
     bool scrolled_to_end = false;
     Split end_pss;
@@ -401,8 +404,19 @@ Growth growth(const std::string& client, const std::string& store) {
     for (const auto& value : scrolled["intervals"]) out.scroll_frames.push_back(value);
     out.scrolled_to_end = scrolled["end"].get<bool>();
     out.end_pss = bench::tree_pss_mib(session.client());
+    for (const auto& value : session.run(scripts::kSearchAtEnd, {kSearchText, kSearchesAtEnd})) out.at_end.push_back(value);
     for (const auto& value : session.run(scripts::kSearchKeystrokes, {kSearchText})) out.keystrokes.push_back(value);
     return out;
+}
+
+// The longest of `delays` (ms) beside its goal, each one after `label`.
+void keystroke_figure(const std::string& what, const std::vector<double>& delays, const std::string& label,
+                      const std::string& key) {
+    const double longest = delays.empty() ? 1e9 : *std::max_element(delays.begin(), delays.end());
+    std::string each;
+    for (const double delay : delays) each += (each.empty() ? "" : " / ") + number("%.0f", delay);
+    figure(what, number("%.0f ms", longest) + " (" + label + each + ")", "<= " + number("%g ms", kKeystrokeGoalMs),
+           longest <= kKeystrokeGoalMs, key);
 }
 
 void page_size() {
@@ -488,11 +502,9 @@ int main(int argc, char** argv) {
         std::printf("growth: %d games from the fake store\n", kLargeCatalogue);
         figure("games the catalogue view shows", std::to_string(grown.shown), "= " + std::to_string(kLargeCatalogue),
                grown.shown == kLargeCatalogue, "growth shown");
-        const double keystroke = grown.keystrokes.empty() ? 1e9 : *std::max_element(grown.keystrokes.begin(), grown.keystrokes.end());
-        std::string each_key;
-        for (const double delay : grown.keystrokes) each_key += (each_key.empty() ? "" : " / ") + number("%.0f", delay);
-        figure("search keystroke to next frame, longest", number("%.0f ms", keystroke) + " (" + kSearchText + ": " + each_key + ")",
-               "<= " + number("%g ms", kKeystrokeGoalMs), keystroke <= kKeystrokeGoalMs, "growth keystroke");
+        keystroke_figure("search keystroke to next frame, longest", grown.keystrokes, std::string(kSearchText) + ": ",
+                         "growth keystroke");
+        keystroke_figure("query at once at the end, to 2nd frame", grown.at_end, "", "growth keystroke at end");
         const double growth_ratio = grown.end_pss.total() / seen.catalogue_end_pss.total();
         figure("catalogue scrolled to its end",
                grown.end_pss.text("%.0f") + " MiB" + (grown.scrolled_to_end ? "" : " (end not reached)") +

@@ -143,6 +143,37 @@ answer(async () => {
 });
 )js";
 
+// With the main area scrolled to its end, types arguments[0] into the title bar's search box at
+// once, arguments[1] times; answers, each time, the milliseconds from the input to the second frame
+// drawn after it, by which the page's changes are on the screen. Empties the box after each.
+constexpr const char* kSearchAtEnd = R"js(
+const [text, times] = arguments;
+answer(async () => {
+  const area = document.querySelector('main');
+  const input = await until(() => document.querySelector('header input'), 'the search box');
+  const delays = [];
+  for (let i = 0; i < times; i++) {
+    // Rows placed near the end may change the area's height: scrolled again until it stays there.
+    for (let frame = 0; frame < 100 && area.scrollTop + area.clientHeight < area.scrollHeight - 1; frame++) {
+      area.scrollTop = area.scrollHeight;
+      await nextFrame();
+    }
+    input.focus();
+    await nextFrame();
+    await nextFrame();
+    const before = performance.now();
+    type(input, text);
+    await nextFrame();
+    await nextFrame();
+    delays.push(performance.now() - before);
+    type(input, '');
+    input.blur();
+    await sleep(500);
+  }
+  return delays;
+});
+)js";
+
 // Signs the demo account in through the page's dialog and asks for a game it owns, as a click on
 // its install button; resolves once the download has begun.
 constexpr const char* kStartDownload = R"js(

@@ -2,7 +2,7 @@
 // every card of a home row and of the catalogue's grid in order, however fast the keys come; a
 // focused card keeps its game through scrolls and Enter opens it; a grid first drawn empty follows
 // the scrolling once a search fills it; going back from a scrolled game page keeps the offset;
-// a grid just under a column boundary lays each row on one line.
+// a grid just under a column boundary lays five cards on each line.
 import assert from 'node:assert/strict';
 import { mkdtemp, rm, writeFile } from 'node:fs/promises';
 import os from 'node:os';
@@ -156,17 +156,18 @@ test('the keyboard, the scrolling and the columns of a large catalogue', async (
     const style = document.createElement('style');
     style.textContent = 'main [role=list] { width: 1179.6px }';
     document.head.append(style);`);
-  const rows = () =>
+  // The number of cards on each line drawn, top to bottom, and the narrowest card.
+  const lines = () =>
     driver.executeScript(`
-      return [...document.querySelectorAll('main [data-row]')].map((row) => {
-        const tops = [...row.querySelectorAll('button')].map((card) => Math.round(card.getBoundingClientRect().top));
-        return { cards: tops.length, lines: new Set(tops).size };
-      });`);
+      const cards = [...document.querySelectorAll('main [role=listitem]')].map((card) => card.getBoundingClientRect());
+      const perLine = new Map();
+      for (const card of cards) perLine.set(Math.round(card.top), (perLine.get(Math.round(card.top)) ?? 0) + 1);
+      return { counts: [...perLine.values()], narrowest: Math.min(...cards.map((card) => card.width)) };`);
   await waitFor(
     async () => {
-      const drawn = await rows();
-      return drawn.length > 2 && drawn.slice(0, -1).every(({ cards, lines }) => cards === 5 && lines === 1);
+      const { counts, narrowest } = await lines();
+      return counts.length > 2 && counts.slice(0, -1).every((count) => count === 5) && narrowest >= 180;
     },
-    { what: 'rows of five cards on one line each' },
+    { what: 'five cards of at least 180 px on each line' },
   );
 });

@@ -41,8 +41,8 @@ describe('the rows of a card grid near the visible span', () => {
 });
 
 // A laid-out page, as an engine would give it: the scrolling area 800 px high, the grid 1100 px
-// wide (five columns) unless a test says otherwise, each row of cards 330 px high, the grid at the
-// area's top.
+// wide (five columns) unless a test says otherwise, each card (and a row of them) 330 px high, the
+// grid at the area's top.
 const areaHeight = 800;
 const rowHeight = 330;
 let gridWidth = 1100;
@@ -52,7 +52,7 @@ beforeEach(() => {
   vi.spyOn(HTMLElement.prototype, 'clientWidth', 'get').mockImplementation(() => Math.round(gridWidth));
   vi.spyOn(HTMLElement.prototype, 'clientHeight', 'get').mockReturnValue(areaHeight);
   vi.spyOn(HTMLElement.prototype, 'offsetHeight', 'get').mockImplementation(function (this: HTMLElement) {
-    return this.dataset.row === undefined ? 0 : rowHeight;
+    return this.getAttribute('role') === 'listitem' || this.dataset.row !== undefined ? rowHeight : 0;
   });
   vi.spyOn(Element.prototype, 'getBoundingClientRect').mockImplementation(function (this: Element) {
     const area = this.closest('main')!;
@@ -65,18 +65,21 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
+/** The grid in the scrolling area, given its games in a new array at every drawing, as a view that builds its list anew. */
 function Scrolling({ games }: { games: CatalogGame[] }) {
   const { scrollRef } = useStore();
   return (
     <main ref={scrollRef}>
-      <CardGrid games={games} emptyLabel="Rien" />
+      <CardGrid games={[...games]} emptyLabel="Rien" />
     </main>
   );
 }
 
-const games = Array.from({ length: 3000 }, (_, i) =>
-  toCatalogGame(summary({ slug: `game-${i}`, title: `Game ${i}`, cover_url: `https://pictures.test/game-${i}.webp` })),
-);
+const gameList = (count: number, first = 0) =>
+  Array.from({ length: count }, (_, n) =>
+    toCatalogGame(summary({ slug: `game-${first + n}`, title: `Game ${first + n}`, cover_url: `https://pictures.test/game-${first + n}.webp` })),
+  );
+const games = gameList(3000);
 const area = () => document.querySelector('main')!;
 const list = () => area().querySelector<HTMLElement>('[role=list]')!;
 const scrollTo = (top: number) => {
@@ -85,11 +88,18 @@ const scrollTo = (top: number) => {
 };
 const rowPitch = rowHeight + 32;
 const fullHeight = 600 * rowHeight + 599 * 32;
-/** The height the drawn rows and the boxes between them take, with the list's gaps. */
-const drawnHeight = () =>
-  [...list().children].reduce((sum, child) => sum + ((child as HTMLElement).dataset.row ? rowHeight : parseFloat((child as HTMLElement).style.height)), 0) +
-  (list().children.length - 1) * 32;
+/** The height the drawn rows of five and the boxes between them take, with the grid's gaps. */
+const drawnHeight = () => {
+  const children = [...list().children] as HTMLElement[];
+  const items = children.filter((child) => child.getAttribute('role') === 'listitem');
+  const rows = new Set(items.map((item) => Math.floor((Number(item.getAttribute('aria-posinset')) - 1) / 5))).size;
+  const boxes = children.filter((child) => !items.includes(child));
+  return rows * rowHeight + boxes.reduce((sum, box) => sum + parseFloat(box.style.height), 0) + (rows + boxes.length - 1) * 32;
+};
 const titleOf = (card: Element) => cardTitles(card)[0] ?? null;
+const cards = () => [...list().querySelectorAll('button')];
+const card = (title: string) => cards().find((button) => titleOf(button) === title);
+const focusedTitle = () => (document.activeElement?.closest('main button') ? titleOf(document.activeElement) : null);
 
 describe('a grid of 3,000 games', () => {
   it('draws the rows within a screen of the visible part, the first and the last, and stands in for the others', () => {
@@ -114,24 +124,17 @@ describe('a grid of 3,000 games', () => {
     expect(drawnHeight()).toBe(fullHeight);
   });
 
-  it('keeps the elements of the rows that stay drawn, draws the rows coming into view below on those that left, and gives each card its own picture', () => {
+  it('keeps the element of every card that stays drawn through scrolls, each with its game and picture', () => {
     running = renderWithStore(<Scrolling games={games} />, { answers: null }).running;
-    const cards = () => [...list().querySelectorAll('button')];
-    const rowOf = (card: Element) => Number(card.closest<HTMLElement>('[data-row]')!.dataset.row);
     scrollTo(10 * rowPitch);
     for (let top = 10 * rowPitch + 40; top <= 13 * rowPitch; top += 40) {
-      const before = new Map(cards().map((card) => [card, titleOf(card)]));
-      const rowsBefore = new Set(cards().map(rowOf));
+      const before = new Map(cards().map((card) => [titleOf(card), card]));
       scrollTo(top);
       for (const card of cards()) {
-        if (rowsBefore.has(rowOf(card))) expect(titleOf(card)).toBe(before.get(card) ?? titleOf(card));
+        expect(before.get(titleOf(card)) ?? card).toBe(card);
         expect(card.querySelector('img')!.getAttribute('src')).toBe(`https://pictures.test/game-${titleOf(card)!.slice(5)}.webp`);
       }
     }
-    // Three rows further down, the new rows were drawn on the elements of the rows that left.
-    const start = new Set(cards());
-    scrollTo(16 * rowPitch);
-    expect(cards().filter((card) => !start.has(card)).length).toBeLessThanOrEqual(5);
   });
 
   it('tells each card its place in the whole list', () => {
@@ -149,7 +152,6 @@ describe('a grid of 3,000 games', () => {
 
   it('keeps a focused card with its game and its neighbours drawn, through scrolls of parts of a row and away', () => {
     running = renderWithStore(<Scrolling games={games} />, { answers: null }).running;
-    const card = (title: string) => [...list().querySelectorAll('button')].find((button) => titleOf(button) === title);
     scrollTo(10 * rowPitch);
     const focused = card('Game 52')!;
     act(() => focused.focus());
@@ -175,6 +177,65 @@ describe('a grid of 3,000 games', () => {
     expect(running.value().route).toEqual({ view: 'game', slug: 'game-55' });
   });
 
+  it('keeps every drawn card and the focus while the store changes and the same games come in a new list', () => {
+    running = renderWithStore(<Scrolling games={games} />, { answers: null }).running;
+    scrollTo(10 * rowPitch);
+    const focused = card('Game 52')!;
+    act(() => focused.focus());
+    const drawn = cards();
+    for (const change of [
+      () => running.value().toast('Bienvenue'),
+      () => running.value().toggleWish('game-2999'),
+      () => running.value().toast('Une autre nouvelle', 'info'),
+    ]) {
+      act(change);
+      expect(cards()).toEqual(drawn);
+      expect(document.activeElement).toBe(focused);
+    }
+  });
+
+  it.each([
+    ['a new answer that still holds the game, further down', () => [...gameList(7, 5000), ...gameList(3000)], 'Game 52'],
+    ['a new answer without the game: the card now at its place', () => gameList(3000).filter((game) => game.slug !== 'game-52'), 'Game 53'],
+    ['a shorter answer without the game: the last card', () => gameList(40), 'Game 39'],
+  ])('gives the focus back after %s', (_, answer, focusedAfter) => {
+    const rendered = renderWithStore(<Scrolling games={games} />, { answers: null });
+    running = rendered.running;
+    scrollTo(10 * rowPitch);
+    act(() => card('Game 52')!.focus());
+    rendered.rerender(
+      <StoreProvider store={running.store}>
+        <Scrolling games={answer()} />
+      </StoreProvider>,
+    );
+    expect(focusedTitle()).toBe(focusedAfter);
+  });
+
+  it('gives the focus to the empty text when the list empties under the focused card', () => {
+    const rendered = renderWithStore(<Scrolling games={games} />, { answers: null });
+    running = rendered.running;
+    act(() => card('Game 2')!.focus());
+    rendered.rerender(
+      <StoreProvider store={running.store}>
+        <Scrolling games={[]} />
+      </StoreProvider>,
+    );
+    expect(document.activeElement).toBe(area().querySelector('p'));
+  });
+
+  it('keeps the focused card, drawn and focused, across a change of column count', () => {
+    running = renderWithStore(<Scrolling games={games} />, { answers: null }).running;
+    scrollTo(10 * rowPitch);
+    const focused = card('Game 52')!;
+    act(() => focused.focus());
+    for (const width of [1440, 700, 1100]) {
+      gridWidth = width;
+      scrollTo(10 * rowPitch);
+      expect(list().style.gridTemplateColumns).toBe(`repeat(${gridColumns(width)}, minmax(0, 1fr))`);
+      expect(document.activeElement).toBe(focused);
+    }
+  });
+
   it('follows the scrolling once games arrive in a grid drawn empty', () => {
     const rendered = renderWithStore(<Scrolling games={[]} />, { answers: null });
     running = rendered.running;
@@ -191,11 +252,6 @@ describe('a grid of 3,000 games', () => {
   it('lays out as many columns as it counts from its exact width, just under a boundary', () => {
     gridWidth = 1179.6;
     running = renderWithStore(<Scrolling games={games} />, { answers: null }).running;
-    const rows = [...list().querySelectorAll<HTMLElement>('[data-row]')];
-    expect(rows.length).toBeGreaterThan(2);
-    for (const row of rows) {
-      expect(row.querySelectorAll('button')).toHaveLength(5);
-      expect(row.style.gridTemplateColumns).toBe('repeat(5, minmax(0, 1fr))');
-    }
+    expect(list().style.gridTemplateColumns).toBe('repeat(5, minmax(0, 1fr))');
   });
 });

@@ -2,18 +2,18 @@
 // the rows within a screen of the visible part of the scrolling area are drawn, with those the
 // keyboard needs to walk the whole list (`reachable.ts`); a box of their height stands for each
 // run of rows between them (their measured height once drawn, else an estimate), so that a
-// catalogue of thousands of games keeps a few screens of cards alive while it scrolls. A row that
-// stays drawn keeps its elements; one coming into view is drawn, where it can, on the elements of
-// a row that left (`rowKeys.ts`), instead of making a row of cards anew at every step. The
-// focused card's row stays drawn, so the focused element never shows another game.
+// catalogue of thousands of games keeps a few screens of cards alive while it scrolls. The cards
+// are one list keyed by their game: a game's card keeps its element for as long as it is drawn,
+// whatever else changes in the store, whatever array the list comes in and whatever the column
+// count, and the focused card stays drawn and keeps the focus (`keptFocus.ts`).
 import { useCallback, useLayoutEffect, useRef, useState } from 'react';
 import type { CatalogGame } from '../catalog/catalogGame';
 import { useStore } from '../store/StoreProvider';
 import { GameCard } from '../ui/GameCard';
-import { columnGap, gridColumns, gridWindow, rowGap, skippedSpace } from './gridWindow';
-import { cardGrid, cardList, cardRow, emptyText } from './layout';
-import { focusedItem, reachableSpans, type Span } from './reachable';
-import { keyRows, noRows, type KeyedRows } from './rowKeys';
+import { columnGap, gridColumns, gridWindow, skippedSpace } from './gridWindow';
+import { keptPlace, useKeptFocus } from './keptFocus';
+import { cardGrid, emptyText } from './layout';
+import { reachableSpans, type Span } from './reachable';
 
 /** Cards drawn before the grid's width is known. */
 const cardsBeforeMeasure = 24;
@@ -68,18 +68,15 @@ function Item({ game, place, count }: { game: CatalogGame; place: number; count:
 export function CardGrid({ games, emptyLabel }: { games: readonly CatalogGame[]; emptyLabel: string }) {
   const { scrollRef } = useStore();
   const grid = useRef<HTMLDivElement>(null);
+  const empty = useRef<HTMLParagraphElement>(null);
   const [shown, setShown] = useState<Shown>(null);
+  const columns = typeof shown === 'object' && shown !== null ? shown.columns : 0;
+  const focus = useKeptFocus(grid, empty, games, columns);
+  const focusedCard = focus.focused;
   // Heights of the rows drawn so far, for the column count and list length they were drawn with.
   const heights = useRef({ columns: 0, count: 0, rows: new Map<number, number>() });
   const listed = useRef(games);
   listed.current = games;
-  // The keys of the rows last drawn, for the column count and list they were drawn with, and those
-  // of the drawing being made, kept once it is in the document.
-  const keyed = useRef({ columns: 0, games, rows: noRows });
-  const drawing = useRef(keyed.current);
-  useLayoutEffect(() => {
-    keyed.current = drawing.current;
-  });
 
   const place = useCallback(() => {
     const element = grid.current;
@@ -105,13 +102,8 @@ export function CardGrid({ games, emptyLabel }: { games: readonly CatalogGame[];
     const offset = box.top - scroller.getBoundingClientRect().top;
     const visible = scroller.clientHeight;
     const rowCount = Math.ceil(games.length / columns);
-    const reached = gridWindow(rowCount, height, -offset - visible, -offset + 2 * visible);
-    // At least as many rows as three screens hold, whatever part of a row the offset cuts: a row
-    // leaving at one end and the row entering at the other come in the same drawing, and the new
-    // one takes the elements of the one that left.
-    const span = Math.ceil((3 * visible) / (estimate + rowGap)) + 1;
-    const near = { first: reached.first, end: Math.min(rowCount, Math.max(reached.end, reached.first + span)) };
-    const focused = focusedItem(element, 'aria-posinset', 1);
+    const near = gridWindow(rowCount, height, -offset - visible, -offset + 2 * visible);
+    const focused = focusedCard.current === null ? null : keptPlace(games, focusedCard.current);
     let drawnEnd = 0;
     const runs = reachableSpans(rowCount, near, focused === null ? null : Math.floor(focused / columns)).map((span) => {
       const spaceBefore = span.first > drawnEnd ? skippedSpace(height, drawnEnd, span.first) : 0;
@@ -120,7 +112,7 @@ export function CardGrid({ games, emptyLabel }: { games: readonly CatalogGame[];
     });
     const next: Drawn = { columns, runs };
     setShown((current) => (sameDrawing(current, next) ? current : next));
-  }, [scrollRef]);
+  }, [scrollRef, focusedCard]);
 
   // Places the rows for each new list, whenever the area scrolls or either box changes size, and
   // whenever a card takes the focus. The grid's element exists only while there are games.
@@ -140,65 +132,63 @@ export function CardGrid({ games, emptyLabel }: { games: readonly CatalogGame[];
     };
   }, [place, scrollRef, hasGrid]);
 
-  // Keeps the height of each row drawn; a change places the rows again.
+  // Keeps the height of each row drawn, its tallest card's; a change places the rows again.
   useLayoutEffect(() => {
     if (typeof shown !== 'object' || shown === null) return;
+    const drawn = new Map<number, number>();
+    for (const item of grid.current?.querySelectorAll<HTMLElement>(':scope > [role=listitem]') ?? []) {
+      const row = Math.floor((Number(item.getAttribute('aria-posinset')) - 1) / shown.columns);
+      drawn.set(row, Math.max(drawn.get(row) ?? 0, item.offsetHeight));
+    }
     const rows = heights.current.rows;
     let changed = false;
-    for (const row of grid.current?.querySelectorAll<HTMLElement>(':scope > [data-row]') ?? []) {
-      const index = Number(row.dataset.row);
-      if (rows.get(index) !== row.offsetHeight) {
-        rows.set(index, row.offsetHeight);
+    for (const [row, height] of drawn) {
+      if (rows.get(row) !== height) {
+        rows.set(row, height);
         changed = true;
       }
     }
     if (changed) place();
   });
 
-  if (!hasGrid) return <p className={emptyText}>{emptyLabel}</p>;
+  if (!hasGrid)
+    return (
+      <p ref={empty} tabIndex={-1} className={`${emptyText} outline-none`}>
+        {emptyLabel}
+      </p>
+    );
   const count = games.length;
+  const children = [];
   if (typeof shown !== 'object' || shown === null) {
     const drawn = shown === 'all' ? games : games.slice(0, cardsBeforeMeasure);
-    return (
-      <div
-        ref={grid}
-        role="list"
-        onFocus={place}
-        className={cardGrid}
-        style={{ paddingBottom: (count - drawn.length) * reservedPerCard }}
-      >
-        {drawn.map((game, index) => (
-          <Item key={game.slug} game={game} place={index} count={count} />
-        ))}
-      </div>
-    );
-  }
-  const { columns, runs } = shown;
-  const last = keyed.current;
-  const drawnRows = runs.flatMap(({ rows }) => Array.from({ length: rows.end - rows.first }, (_, i) => rows.first + i));
-  // Another list or column count puts other games in every row: no element is kept.
-  const kept: KeyedRows = last.columns === columns && last.games === games ? last.rows : { ...noRows, next: last.rows.next };
-  const rowKeys = keyRows(kept, drawnRows);
-  drawing.current = { columns, games, rows: rowKeys };
-  const keyOf = new Map(rowKeys.rows.map((row, i) => [row, rowKeys.keys[i]!]));
-  const template = { gridTemplateColumns: `repeat(${columns}, minmax(0, 1fr))` };
-  const children = [];
-  for (const { rows, spaceBefore } of runs) {
-    if (spaceBefore > 0) children.push(<div key={`before-${rows.first}`} aria-hidden="true" style={{ height: spaceBefore }} />);
-    for (let row = rows.first; row < rows.end; row++) {
-      const first = row * columns;
-      // A row drawn on the elements of a row that left draws its cards on that row's cards.
-      children.push(
-        <div key={keyOf.get(row)} role="none" data-row={row} className={cardRow} style={template}>
-          {games.slice(first, first + columns).map((game, column) => (
-            <Item key={column} game={game} place={first + column} count={count} />
-          ))}
-        </div>,
-      );
+    drawn.forEach((game, index) => children.push(<Item key={game.slug} game={game} place={index} count={count} />));
+  } else {
+    for (const { rows, spaceBefore } of shown.runs) {
+      const first = rows.first * shown.columns;
+      const end = Math.min(count, rows.end * shown.columns);
+      // Rows placed for a longer list wait for the placing of this one, before it is painted.
+      if (first >= end) break;
+      // Keyed by the game after it, the box keeps its place among the cards.
+      if (spaceBefore > 0)
+        children.push(<div key={`before-${games[first]!.slug}`} aria-hidden="true" className="col-span-full" style={{ height: spaceBefore }} />);
+      for (let index = first; index < end; index++) children.push(<Item key={games[index]!.slug} game={games[index]!} place={index} count={count} />);
     }
   }
+  const style = typeof shown === 'object' && shown !== null
+    ? { gridTemplateColumns: `repeat(${shown.columns}, minmax(0, 1fr))` }
+    : { paddingBottom: (count - children.length) * reservedPerCard };
   return (
-    <div ref={grid} role="list" onFocus={place} className={cardList}>
+    <div
+      ref={grid}
+      role="list"
+      onFocus={(event) => {
+        focus.onFocus(event);
+        place();
+      }}
+      onBlur={focus.onBlur}
+      className={cardGrid}
+      style={style}
+    >
       {children}
     </div>
   );

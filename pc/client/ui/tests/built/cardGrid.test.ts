@@ -1,8 +1,10 @@
 // The catalogue's card grid in a real engine, with a list long enough to be drawn in part: the
-// keyboard walks every game in order and the focus stays with its game through scrolls; a column
-// count just under a boundary lays each row on one line; going back to it keeps the scroll offset.
+// keyboard walks every game in order and the focus stays with its game through scrolls, a new
+// answer of the store and a change of column count; a column count just under a boundary lays
+// each row on one line; going back to it keeps the scroll offset.
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
+import { placeholderCatalog } from '../../src/catalog/placeholderCatalog';
 import { summary } from '../support/summary';
 import { focusedTitles, recordFocus } from './focus';
 import { builtPage } from './harness';
@@ -34,6 +36,16 @@ async function openCatalogue(width: number) {
 const focusedTitle = (page: Page) =>
   page.evaluate(() => document.activeElement?.closest('main button')?.querySelector('span.truncate.font-semibold')?.textContent ?? null);
 
+/** Whether the focused element lies wholly inside the main area's visible part. */
+const focusedInView = (page: Page) =>
+  page.evaluate(() => {
+    const area = document.querySelector('main')!.getBoundingClientRect();
+    const box = document.activeElement!.getBoundingClientRect();
+    return box.height > 0 && box.top >= area.top && box.bottom <= area.bottom;
+  });
+const columnCount = (page: Page) =>
+  page.evaluate(() => getComputedStyle(document.querySelector('main [role=list]')!).gridTemplateColumns.split(' ').length);
+
 const mainArea = (page: Page) => page.locator('main');
 const card = (page: Page, title: string) => page.locator('main button').filter({ has: page.getByText(title, { exact: true }) });
 
@@ -62,22 +74,55 @@ describe('the catalogue grid', () => {
     await context.close();
   });
 
-  it('lays each row on one line at a width just under a column boundary', async () => {
+  it.each([
+    [1100, 1440],
+    [1440, 1100],
+  ])('keeps the focused game through a new answer of the store and a change of column count, from %i px to %i px', async (width, nextWidth) => {
+    const { context, page, errors } = await built.open(answers, { hold: ['list_games'] });
+    await page.setViewportSize({ width, height: 800 });
+    await page.getByRole('button', { name: 'Catalogue' }).click();
+    // The compiled-in list, until the store answers.
+    const first = page.locator('main [role=listitem] button').first();
+    await first.waitFor();
+    const title = (await first.locator('span.truncate.font-semibold').textContent())!;
+    await first.focus();
+    const columns = await columnCount(page);
+
+    // The answer holds that game two hundred places further, below the visible part.
+    const game = placeholderCatalog.find((demo) => demo.title === title)!;
+    const answer = [...games.slice(0, 200), { ...game, popularity: games[199]!.popularity }, ...games.slice(200)];
+    await page.evaluate((list) => window.__fakeShell.release('list_games', { result: list }), answer);
+    await page.getByText(`${gameCount + 1} jeux PC`).waitFor();
+    await expect.poll(() => focusedTitle(page)).toBe(title);
+    await expect.poll(() => focusedInView(page)).toBe(true);
+
+    await page.setViewportSize({ width: nextWidth, height: 800 });
+    await expect.poll(() => columnCount(page)).not.toBe(columns);
+    await expect.poll(() => focusedInView(page)).toBe(true);
+    expect(await focusedTitle(page)).toBe(title);
+    await page.keyboard.press('Enter');
+    await expect.poll(() => page.locator('main h1').textContent()).toBe(title);
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+
+  it('lays five cards of at least 180 px on each line at a width just under the boundary of six', async () => {
     const { context, page, errors } = await built.open(answers);
     // The catalogue's grid: six columns of 180 px and their gaps would take 1180 px.
     await page.addStyleTag({ content: 'main > div > div:last-child { width: 1179.6px }' });
     await page.getByRole('button', { name: 'Catalogue' }).click();
-    const rows = () =>
-      page.evaluate(() =>
-        [...document.querySelectorAll('main [data-row]')].map((row) => {
-          const tops = [...row.querySelectorAll('button')].map((card) => Math.round(card.getBoundingClientRect().top));
-          return { cards: tops.length, lines: new Set(tops).size };
-        }),
-      );
+    // The number of cards on each line drawn, top to bottom, and the narrowest card.
+    const lines = () =>
+      page.evaluate(() => {
+        const cards = [...document.querySelectorAll('main [role=listitem]')].map((card) => card.getBoundingClientRect());
+        const perLine = new Map<number, number>();
+        for (const card of cards) perLine.set(Math.round(card.top), (perLine.get(Math.round(card.top)) ?? 0) + 1);
+        return { counts: [...perLine.values()], narrowest: Math.min(...cards.map((card) => card.width)) };
+      });
     await expect
       .poll(async () => {
-        const drawn = await rows();
-        return drawn.length > 2 && drawn.slice(0, -1).every(({ cards, lines }) => cards === 5 && lines === 1);
+        const { counts, narrowest } = await lines();
+        return counts.length > 2 && counts.slice(0, -1).every((count) => count === 5) && narrowest >= 180;
       })
       .toBe(true);
     expect(errors).toEqual([]);

@@ -1,6 +1,6 @@
 // The catalogue view: every game, or the matches of the route's query, narrowed to a genre and
 // sorted, as a grid of cards. The genre and sort stay while only the query changes.
-import { useState } from 'react';
+import { useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { catalogList, catalogSortKeys, catalogSortLabelKey, toggleGenre, type CatalogSortKey } from '../../catalog/catalogList';
 import { useStore } from '../../store/StoreProvider';
@@ -20,7 +20,8 @@ export function CatalogView() {
   const [genre, setGenre] = useState<string | null>(null);
   const [sort, setSort] = useState<CatalogSortKey>('popular');
   const query = route.query?.trim() ?? '';
-  const games = catalogList(catalog.games, { query, genre, sort });
+  // The same list while the catalogue, query, genre and sort are the same, whatever else changes.
+  const games = useMemo(() => catalogList(catalog.games, { query, genre, sort }), [catalog.games, query, genre, sort]);
 
   return (
     <div className={listViewPage}>

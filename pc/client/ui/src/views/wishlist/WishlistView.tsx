@@ -1,4 +1,5 @@
 // The wishlist view: the wished games as cards, in the wishlist's order.
+import { useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
 import { gamesOf } from '../../catalog/library';
 import { useStore } from '../../store/StoreProvider';
@@ -9,7 +10,7 @@ import { listViewPage } from '../layout';
 export function WishlistView() {
   const { t } = useTranslation();
   const { catalog, wishlist } = useStore();
-  const games = gamesOf(catalog.games, wishlist);
+  const games = useMemo(() => gamesOf(catalog.games, wishlist), [catalog.games, wishlist]);
   return (
     <div className={listViewPage}>
       <ViewHeader title={t('wishlist.title')} subtitle={t('wishlist.subtitle')} />

@@ -1,0 +1,91 @@
+// A catalogue card keeps the keyboard focus in the real client while the store changes around it:
+// a download progresses for several seconds and its toast comes and goes. Across resizes between
+// 1,440 and 1,100 px, which change the grid's column count, the card keeps the focus and stays in
+// view, and Enter opens its game.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import { By, Key } from 'selenium-webdriver';
+
+import {
+  DEMO_EMAIL,
+  DEMO_PASSWORD,
+  archiveRateLasting,
+  buttonByText,
+  click,
+  gameCard,
+  launchClientOn,
+  screenshot,
+  signInThroughDialog,
+  startFakeStore,
+  textOf,
+  waitFor,
+} from '../harness/index.js';
+
+// Long enough for the whole test to run while the game downloads.
+const DOWNLOAD_SECONDS = 60;
+const WATCH_MS = 5000;
+const GAME = 'Baolina Cup';
+
+// In the page: whether the card noted as focused still holds the focus and lies wholly inside the
+// main area's visible part, and the grid's column count.
+const FOCUS_STATE = `
+  const card = window.focusedCard;
+  const area = document.querySelector('main').getBoundingClientRect();
+  const box = card.getBoundingClientRect();
+  return {
+    kept: document.activeElement === card && card.isConnected,
+    inView: box.height > 0 && box.top >= area.top && box.bottom <= area.bottom,
+    columns: getComputedStyle(document.querySelector('main [role=list]')).gridTemplateColumns.split(' ').length,
+  };`;
+
+test('a catalogue card keeps the focus while a download runs and across changes of column count', async (t) => {
+  const store = await startFakeStore(['--archive-rate', await archiveRateLasting(DOWNLOAD_SECONDS)]);
+  t.after(store.stop);
+  const app = await launchClientOn(store);
+  t.after(app.stop);
+  const { driver } = app;
+  await driver.manage().window().setRect({ width: 1440, height: 900 });
+
+  // The demonstration account owns the game: its page installs it.
+  await signInThroughDialog(driver, DEMO_EMAIL, DEMO_PASSWORD);
+  await click(driver, gameCard(GAME), 'the game card');
+  await waitFor(async () => (await textOf(driver, 'main h1')) === GAME, { what: 'the game page' });
+  await click(driver, By.xpath("//main//button[starts-with(normalize-space(.), 'Installer')]"), 'the install button');
+  await waitFor(async () => (await textOf(driver, 'footer button'))?.includes(GAME), { what: 'the download bar' });
+
+  await click(driver, buttonByText('Catalogue', '//header'), 'the catalogue tab');
+  await waitFor(async () => (await textOf(driver, 'main h1')) === 'Catalogue', { what: 'the catalogue' });
+  await waitFor(() => driver.findElement(gameCard(GAME)).then(() => true, () => false), { what: 'the game card' });
+  await driver.executeScript(
+    `window.focusedCard = [...document.querySelectorAll('main [role=listitem] button')].find(
+       (card) => card.querySelector('span.truncate.font-semibold').textContent === arguments[0]);
+     window.focusedCard.focus();`,
+    GAME,
+  );
+
+  // The download's figures change several times while the card keeps the focus.
+  const figures = new Set();
+  const started = Date.now();
+  while (Date.now() - started < WATCH_MS) {
+    figures.add(await textOf(driver, 'footer'));
+    assert.equal((await driver.executeScript(FOCUS_STATE)).kept, true, `the card keeps the focus after ${Date.now() - started} ms`);
+  }
+  assert.ok(figures.size >= 3, `the download progressed: ${[...figures].join(' | ')}`);
+
+  for (const width of [1100, 1440]) {
+    const { columns } = await driver.executeScript(FOCUS_STATE);
+    await driver.manage().window().setRect({ width, height: 900 });
+    const after = await waitFor(
+      async () => {
+        const state = await driver.executeScript(FOCUS_STATE);
+        return state.columns !== columns && state;
+      },
+      { what: `another column count at ${width} px` },
+    );
+    await screenshot(driver, `card-focus-${width}`);
+    assert.deepEqual({ kept: after.kept, inView: after.inView }, { kept: true, inView: true }, `at ${width} px`);
+  }
+
+  await driver.actions().sendKeys(Key.ENTER).perform();
+  await waitFor(async () => (await textOf(driver, 'main h1')) === GAME, { what: 'the game page from the focused card' });
+});
