@@ -1,7 +1,7 @@
 // A catalogue card keeps the keyboard focus in the real client while the store changes around it:
 // a download progresses for several seconds and its toast comes and goes. Across resizes between
 // 1,440 and 1,100 px, which change the grid's column count, the card keeps the focus and stays in
-// view, and Enter opens its game.
+// view, and Enter opens its game, whose view then holds the focus for the next Tab.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { By, Key } from 'selenium-webdriver';
@@ -88,4 +88,10 @@ test('a catalogue card keeps the focus while a download runs and across changes 
 
   await driver.actions().sendKeys(Key.ENTER).perform();
   await waitFor(async () => (await textOf(driver, 'main h1')) === GAME, { what: 'the game page from the focused card' });
+  // The card went with the catalogue: the main area holds the focus, and Tab goes on inside it.
+  const FOCUS_IN_MAIN = `const main = document.querySelector('main');
+    return document.activeElement === main ? 'main' : main.contains(document.activeElement) ? 'inside' : document.activeElement.tagName;`;
+  assert.equal(await driver.executeScript(FOCUS_IN_MAIN), 'main');
+  await driver.actions().sendKeys(Key.TAB).perform();
+  assert.equal(await driver.executeScript(FOCUS_IN_MAIN), 'inside');
 });

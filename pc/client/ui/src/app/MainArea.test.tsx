@@ -93,6 +93,26 @@ describe('a change of route', () => {
   });
 });
 
+describe('the keyboard focus at a change of route', () => {
+  it('goes to the main area when the control that opened the new view went with the old one', () => {
+    mount();
+    const opener = screen.getAllByRole('button')[0];
+    act(() => opener.focus());
+    act(() => running.value().go({ view: 'wishlist' }));
+    expect(opener.isConnected).toBe(false);
+    expect(document.activeElement).toBe(screen.getByRole('main'));
+  });
+
+  it('stays on a control outside the view that had it', () => {
+    mount();
+    const outside = document.body.appendChild(document.createElement('button'));
+    act(() => outside.focus());
+    act(() => running.value().go({ view: 'wishlist' }));
+    expect(document.activeElement).toBe(outside);
+    outside.remove();
+  });
+});
+
 describe('a failing view', () => {
   it('shows the general error text in the main area until another view is shown', () => {
     const quiet = vi.spyOn(console, 'error').mockImplementation(() => {});
