@@ -96,7 +96,7 @@ describe('a change of route', () => {
 describe('the keyboard focus at a change of route', () => {
   it('goes to the main area when the control that opened the new view went with the old one', () => {
     mount();
-    const opener = screen.getAllByRole('button')[0];
+    const [opener] = screen.getAllByRole('button') as [HTMLElement];
     act(() => opener.focus());
     act(() => running.value().go({ view: 'wishlist' }));
     expect(opener.isConnected).toBe(false);
