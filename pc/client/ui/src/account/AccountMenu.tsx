@@ -5,6 +5,7 @@
 import { useLayoutEffect, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from '../store/StoreProvider';
+import { focusOnBody } from '../ui/focusPlace';
 import { Icon } from '../ui/icons';
 import { button } from '../ui/patterns';
 import { AccountPopover } from './AccountPopover';
@@ -17,7 +18,7 @@ export function AccountMenu() {
   const signInButton = useRef<HTMLButtonElement>(null);
   const signedIn = useRef(false);
   useLayoutEffect(() => {
-    if (!user && signedIn.current && document.activeElement === document.body) signInButton.current?.focus();
+    if (!user && signedIn.current && focusOnBody()) signInButton.current?.focus();
     signedIn.current = user !== null;
   }, [user]);
   if (!user) {

@@ -5,6 +5,7 @@
 import { isValidElement, useEffect, useLayoutEffect, useRef } from 'react';
 import { prefersReducedMotion, viewChangeEasing, viewFadeMs } from '../lib/motion';
 import { useStore } from '../store/StoreProvider';
+import { focusOnBody } from '../ui/focusPlace';
 import { viewFor } from './routeViews';
 import { ErrorBoundary } from './ErrorBoundary';
 
@@ -23,8 +24,7 @@ export function MainArea() {
   useLayoutEffect(() => {
     if (shownRoute.current === route) return;
     shownRoute.current = route;
-    const active = document.activeElement;
-    if (focusWasInView.current && (!active || active === document.body)) scrollRef.current?.focus({ preventScroll: true });
+    if (focusWasInView.current && focusOnBody()) scrollRef.current?.focus({ preventScroll: true });
     if (prefersReducedMotion()) return;
     scrollRef.current?.animate?.([{ opacity: 0 }, { opacity: 1 }], { duration: viewFadeMs, easing: viewChangeEasing });
   }, [route, scrollRef]);

@@ -39,10 +39,12 @@ export function focusedPlace(): FocusPlace | null {
   return { control, before: stops[at - 1], after: stops[at + 1] };
 }
 
+/** True when the focus is on no control: fallen to the page's body. */
+export const focusOnBody = () => !document.activeElement || document.activeElement === document.body;
+
 /** True when the focus has fallen to the page's body, or stays on the place's disabled control. */
 export function focusLost(place: FocusPlace): boolean {
-  const active = document.activeElement;
-  return !active || active === document.body || (active === place.control && place.control.matches(':disabled'));
+  return focusOnBody() || (document.activeElement === place.control && place.control.matches(':disabled'));
 }
 
 /**

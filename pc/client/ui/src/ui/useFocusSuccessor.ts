@@ -2,7 +2,7 @@
 // accepted): when the focused control leaves the page with its row, the control that now stands
 // at its place in the container's Tab order takes the focus, or the last one when none follows.
 import { useLayoutEffect, useRef, type FocusEvent } from 'react';
-import { tabStops } from './focusPlace';
+import { focusOnBody, tabStops } from './focusPlace';
 
 export function useFocusSuccessor<Container extends HTMLElement>() {
   const container = useRef<Container>(null);
@@ -12,7 +12,7 @@ export function useFocusSuccessor<Container extends HTMLElement>() {
   // After every drawing: a focused control removed with its row leaves the focus on the body.
   useLayoutEffect(() => {
     const lost = last.current;
-    if (!lost || lost.element.isConnected || document.activeElement !== document.body) return;
+    if (!lost || lost.element.isConnected || !focusOnBody()) return;
     last.current = null;
     const all = controls();
     all[Math.min(lost.place, all.length - 1)]?.focus();

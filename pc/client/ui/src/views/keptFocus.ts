@@ -6,6 +6,7 @@
 // list or the column count changes.
 import { useLayoutEffect, useRef, type FocusEvent, type RefObject } from 'react';
 import type { CatalogGame } from '../catalog/catalogGame';
+import { focusOnBody } from '../ui/focusPlace';
 
 export interface FocusedCard {
   slug: string;
@@ -26,8 +27,6 @@ export function keptPlace(games: readonly Pick<CatalogGame, 'slug'>[], focused: 
 /** The card at `place` in the grid `list`, whose items carry their place from 1 (`aria-posinset`). */
 const cardAt = (list: HTMLElement | null, place: number) =>
   list?.querySelector<HTMLElement>(`[aria-posinset="${place + 1}"] button`) ?? null;
-
-const focusLost = () => document.activeElement === null || document.activeElement === document.body;
 
 /**
  * Follows the focus in the grid `list` (give it `onFocus` and `onBlur`) drawn from `games` with
@@ -65,7 +64,7 @@ export function useKeptFocus(
   // After every drawing: the focus a drawing took from a card goes back.
   useLayoutEffect(() => {
     const kept = focused.current;
-    if (kept === null || !focusLost()) return;
+    if (kept === null || !focusOnBody()) return;
     const place = keptPlace(games, kept);
     if (place === null) {
       focused.current = null;
