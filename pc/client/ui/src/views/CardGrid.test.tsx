@@ -137,6 +137,24 @@ describe('a grid of 3,000 games', () => {
     }
   });
 
+  it('draws the cards scrolled in below on the elements of those scrolled out above, moving no card that stays', () => {
+    running = renderWithStore(<Scrolling games={games} />, { answers: null }).running;
+    const items = () => [...list().querySelectorAll<HTMLElement>('[role=listitem]')];
+    scrollTo(10 * rowPitch);
+    for (let top = 10 * rowPitch + 100; top <= 20 * rowPitch; top += rowPitch) {
+      const before = new Map(items().map((item) => [item, titleOf(item)]));
+      const observer = new MutationObserver(() => {});
+      observer.observe(list(), { childList: true });
+      scrollTo(top);
+      const moved = observer.takeRecords().flatMap((record) => [...record.removedNodes]) as HTMLElement[];
+      observer.disconnect();
+      const after = items();
+      expect(after.filter((item) => !before.has(item)).length).toBeLessThanOrEqual(Math.max(0, after.length - before.size));
+      // Taken out and put back: only to draw another game.
+      for (const item of moved) if (item.isConnected && before.has(item)) expect(titleOf(item)).not.toBe(before.get(item));
+    }
+  });
+
   it('tells each card its place in the whole list', () => {
     running = renderWithStore(<Scrolling games={games} />, { answers: null }).running;
     for (const top of [0, 300 * rowPitch]) {

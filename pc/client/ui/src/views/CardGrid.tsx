@@ -3,9 +3,10 @@
 // keyboard needs to walk the whole list (`reachable.ts`); a box of their height stands for each
 // run of rows between them (their measured height once drawn, else an estimate), so that a
 // catalogue of thousands of games keeps a few screens of cards alive while it scrolls. The cards
-// are one list keyed by their game: a game's card keeps its element for as long as it is drawn,
-// whatever else changes in the store, whatever array the list comes in and whatever the column
-// count, and the focused card stays drawn and keeps the focus (`keptFocus.ts`).
+// are one list keyed by their game (`cardKeys.ts`): a game's card keeps its element for as long
+// as it is drawn, whatever else changes in the store, whatever array the list comes in and
+// whatever the column count, and the focused card stays drawn and keeps the focus
+// (`keptFocus.ts`). Cards scrolled in below take the elements of those scrolled out above.
 import { useCallback, useLayoutEffect, useRef, useState } from 'react';
 import type { CatalogGame } from '../catalog/catalogGame';
 import { useStore } from '../store/StoreProvider';
@@ -13,6 +14,7 @@ import { GameCard } from '../ui/GameCard';
 import { columnGap, gridColumns, gridWindow, skippedSpace } from './gridWindow';
 import { keptPlace, useKeptFocus } from './keptFocus';
 import { cardGrid, emptyText } from './layout';
+import { cardKeys } from './cardKeys';
 import { reachableSpans, type Span } from './reachable';
 
 /** Cards drawn before the grid's width is known. */
@@ -75,6 +77,7 @@ export function CardGrid({ games, emptyLabel }: { games: readonly CatalogGame[];
   const focusedCard = focus.focused;
   // Heights of the rows drawn so far, for the column count and list length they were drawn with.
   const heights = useRef({ columns: 0, count: 0, rows: new Map<number, number>() });
+  const keys = useRef({ drawn: new Map<string, number>(), made: 0 });
   const listed = useRef(games);
   listed.current = games;
 
@@ -158,22 +161,37 @@ export function CardGrid({ games, emptyLabel }: { games: readonly CatalogGame[];
       </p>
     );
   const count = games.length;
-  const children = [];
+  // The cards to draw by their place in the list, each run of them after the space standing for
+  // the rows before it.
+  const drawn: (number | { spaceBefore: number; next: string })[] = [];
   if (typeof shown !== 'object' || shown === null) {
-    const drawn = shown === 'all' ? games : games.slice(0, cardsBeforeMeasure);
-    drawn.forEach((game, index) => children.push(<Item key={game.slug} game={game} place={index} count={count} />));
+    const end = shown === 'all' ? count : Math.min(count, cardsBeforeMeasure);
+    for (let index = 0; index < end; index++) drawn.push(index);
   } else {
     for (const { rows, spaceBefore } of shown.runs) {
       const first = rows.first * shown.columns;
       const end = Math.min(count, rows.end * shown.columns);
       // Rows placed for a longer list wait for the placing of this one, before it is painted.
       if (first >= end) break;
-      // Keyed by the game after it, the box keeps its place among the cards.
-      if (spaceBefore > 0)
-        children.push(<div key={`before-${games[first]!.slug}`} aria-hidden="true" className="col-span-full" style={{ height: spaceBefore }} />);
-      for (let index = first; index < end; index++) children.push(<Item key={games[index]!.slug} game={games[index]!} place={index} count={count} />);
+      if (spaceBefore > 0) drawn.push({ spaceBefore, next: games[first]!.slug });
+      for (let index = first; index < end; index++) drawn.push(index);
     }
   }
+  const made = keys.current;
+  made.drawn = cardKeys(
+    made.drawn,
+    drawn.flatMap((item) => (typeof item === 'number' ? [games[item]!.slug] : [])),
+    focusedCard.current?.slug ?? null,
+    () => made.made++,
+  );
+  const children = drawn.map((item) =>
+    typeof item === 'number' ? (
+      <Item key={made.drawn.get(games[item]!.slug)} game={games[item]!} place={item} count={count} />
+    ) : (
+      // Keyed by the game after it, the box keeps its place among the cards.
+      <div key={`before-${item.next}`} aria-hidden="true" className="col-span-full" style={{ height: item.spaceBefore }} />
+    ),
+  );
   const style = typeof shown === 'object' && shown !== null
     ? { gridTemplateColumns: `repeat(${shown.columns}, minmax(0, 1fr))` }
     : { paddingBottom: (count - children.length) * reservedPerCard };
