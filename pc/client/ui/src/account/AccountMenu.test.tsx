@@ -124,6 +124,19 @@ describe('resending the confirmation link', () => {
     expect(item('Renvoyer le lien de confirmation')).toBeTruthy();
   });
 
+  it('passes the focus from the link, once sent, to the first item', async () => {
+    await mount(testUser('Rova', 0, { email_verified: false }), { account_resend_verification: [{ error: 'too_soon' }, { result: null }] });
+    fireEvent.keyDown(trigger(), { key: 'ArrowDown' });
+    const link = item('Renvoyer le lien de confirmation');
+    act(() => link.focus());
+    fireEvent.click(link);
+    await act(settle);
+    expect(document.activeElement).toBe(link);
+    fireEvent.click(link);
+    await act(settle);
+    expect(document.activeElement).toBe(item('Bibliothèque'));
+  });
+
   it('shows no notice for a confirmed address', async () => {
     await mount(testUser());
     expect(menu().textContent).not.toContain('Adresse e-mail non confirmée');

@@ -45,6 +45,13 @@ export function AccountPopover({ user, menu }: { user: User; menu: AccountMenuSt
     keys.close();
     action();
   };
+  // A link sent replaces the resend link: the focus it held goes on to the menu's first item.
+  const resend = () => {
+    const focusInMenu = keys.menu.current?.contains(document.activeElement) ?? false;
+    void menu.resend(user.id).then((sent) => {
+      if (sent && focusInMenu) keys.focusFirstItem();
+    });
+  };
 
   return (
     <div ref={keys.own} className="relative">
@@ -83,7 +90,7 @@ export function AccountPopover({ user, menu }: { user: User; menu: AccountMenuSt
         </div>
         {user.email_verified !== true && (
           <div className="px-1 pb-2">
-            <UnverifiedNotice notice={resendNotice(menu.resent, user.id)} onResend={() => menu.resend(user.id)} />
+            <UnverifiedNotice notice={resendNotice(menu.resent, user.id)} onResend={resend} />
           </div>
         )}
         <div className="mx-1 mb-1 rounded-lg bg-white/4 p-3">

@@ -6,12 +6,17 @@ export interface AccountMenuState {
   open: boolean;
   setOpen(open: boolean): void;
   resent: ResendOutcome | null;
-  resend(userId: string): void;
+  /** Asks for a new link; resolves, once the outcome is shown, to whether it was sent. */
+  resend(userId: string): Promise<boolean>;
 }
 
 export function useAccountMenuState(): AccountMenuState {
   const [open, setOpen] = useState(false);
   const [resent, setResent] = useState<ResendOutcome | null>(null);
-  const resend = (userId: string) => void resendConfirmation(userId).then(setResent);
+  const resend = (userId: string) =>
+    resendConfirmation(userId).then((outcome) => {
+      setResent(outcome);
+      return outcome.sent;
+    });
   return { open, setOpen, resent, resend };
 }
