@@ -6,7 +6,7 @@ export interface AccountMenuState {
   open: boolean;
   setOpen(open: boolean): void;
   resent: ResendOutcome | null;
-  /** Asks for a new link; resolves, once the outcome is shown, to whether it was sent. */
+  /** Asks for a new link; resolves, once its outcome is set for drawing, to whether it was sent. */
   resend(userId: string): Promise<boolean>;
 }
 

@@ -11,10 +11,10 @@ import { useCallback, useLayoutEffect, useRef, useState } from 'react';
 import type { CatalogGame } from '../catalog/catalogGame';
 import { useStore } from '../store/StoreProvider';
 import { GameCard } from '../ui/GameCard';
+import { cardKeys } from './cardKeys';
 import { columnGap, gridColumns, gridWindow, skippedSpace } from './gridWindow';
 import { keptPlace, useKeptFocus } from './keptFocus';
 import { cardGrid, emptyText } from './layout';
-import { cardKeys } from './cardKeys';
 import { reachableSpans, type Span } from './reachable';
 
 /** Cards drawn before the grid's width is known. */
