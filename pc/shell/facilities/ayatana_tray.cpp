@@ -7,59 +7,30 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <utility>
 
+#include "shell/facilities/gerror_message.hpp"
+#include "shell/facilities/status_notifier_watcher.hpp"
 #include "shell/icon_pixbuf.hpp"
 
 namespace zumi::shell {
 namespace {
 
-constexpr const char* kWatcherName = "org.kde.StatusNotifierWatcher";
-constexpr const char* kWatcherPath = "/StatusNotifierWatcher";
-constexpr int kBusCallTimeoutMs = 2000;
 constexpr const char* kIconName = "tray-icon";
 constexpr const char* kGenericIconName = "application-x-executable";
+// After an icon is made, its place in the watcher's list is checked this often, so many times.
+constexpr auto kRegistrationCheckPeriod = std::chrono::seconds(2);
+constexpr int kRegistrationChecks = 5;
 
-std::string take_message(GError* error) {
-    std::string message = error ? error->message : "unknown error";
-    g_clear_error(&error);
-    return message;
-}
-
-// A host shows the icons; the watcher only relays them. Both must be there.
-std::expected<void, std::string> check_status_notifier_host(GDBusConnection* bus) {
-    GError* error = nullptr;
-    GVariant* owned = g_dbus_connection_call_sync(
-        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-        "NameHasOwner", g_variant_new("(s)", kWatcherName), G_VARIANT_TYPE("(b)"),
-        G_DBUS_CALL_FLAGS_NONE, kBusCallTimeoutMs, nullptr, &error);
-    gboolean has_watcher = FALSE;
-    if (owned) {
-        g_variant_get(owned, "(b)", &has_watcher);
-        g_variant_unref(owned);
-    }
-    if (!has_watcher) {
-        if (error) return std::unexpected("session bus query failed: " + take_message(error));
-        return std::unexpected(std::string("no status notifier watcher (") + kWatcherName +
-                               ") on the session bus");
-    }
-
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus, kWatcherName, kWatcherPath, "org.freedesktop.DBus.Properties", "Get",
-        g_variant_new("(ss)", kWatcherName, "IsStatusNotifierHostRegistered"),
-        G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, kBusCallTimeoutMs, nullptr, &error);
-    if (!reply)
-        return std::unexpected("status notifier watcher did not answer: " + take_message(error));
-    GVariant* value = nullptr;
-    g_variant_get(reply, "(v)", &value);
-    const bool host =
-        g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN) && g_variant_get_boolean(value);
-    g_variant_unref(value);
-    g_variant_unref(reply);
-    if (!host) return std::unexpected("no status notifier host is registered");
-    return {};
+// Where the indicator library puts an item on the bus: its id, with every character other than
+// an ASCII letter or digit made '_'.
+std::string indicator_item_path(const std::string& id) {
+    std::string path = "/org/ayatana/NotificationItem/";
+    for (const char c : id) path += g_ascii_isalnum(c) ? c : '_';
+    return path;
 }
 
 // The indicator reads its picture by name from an icon theme folder of its own: one picture
@@ -149,9 +120,12 @@ struct MenuEntry {
 
 class AyatanaTrayIcon final : public TrayIcon {
   public:
-    AyatanaTrayIcon(const TraySpec& spec, std::optional<IconFolder> picture,
+    AyatanaTrayIcon(GDBusConnection* bus, const TraySpec& spec, std::optional<IconFolder> picture,
                     TrayMenuHandler on_menu)
-        : picture_(std::move(picture)), on_menu_(std::move(on_menu)) {
+        : picture_(std::move(picture)),
+          on_menu_(std::move(on_menu)),
+          registration_(bus, indicator_item_path(spec.id), kRegistrationCheckPeriod,
+                        kRegistrationChecks) {
         menu_ = gtk_menu_new();
         g_object_ref_sink(menu_);
         for (const TrayMenuItem& item : spec.menu) {
@@ -196,6 +170,7 @@ class AyatanaTrayIcon final : public TrayIcon {
 
     std::optional<IconFolder> picture_;
     TrayMenuHandler on_menu_;
+    WatcherRegistration registration_;
     GtkWidget* menu_ = nullptr;
     AppIndicator* indicator_ = nullptr;
 };
@@ -221,7 +196,8 @@ std::expected<std::unique_ptr<TrayIcon>, std::string> AyatanaTray::create_icon(
         if (!written) return std::unexpected(written.error());
         picture.emplace(std::move(*written));
     }
-    return std::make_unique<AyatanaTrayIcon>(spec, std::move(picture), std::move(on_menu));
+    return std::make_unique<AyatanaTrayIcon>(bus_, spec, std::move(picture),
+                                             std::move(on_menu));
 }
 
 }  // namespace zumi::shell

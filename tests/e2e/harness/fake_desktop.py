@@ -20,7 +20,8 @@ Requests ("cmd" and its members):
 `item` is an index into the registered items, 0 when left out. Failures answer {"error": text}.
 
 Options: --no-watcher and --no-notifications leave the name unowned; --no-host keeps the
-watcher but reports no registered host (nobody would show the icons).
+watcher but reports no registered host (nobody would show the icons); --lose-first-item
+answers the first item registration but does not record it, as a watcher that lost it.
 """
 
 import json
@@ -71,9 +72,10 @@ NOTIFICATIONS_XML = """
 
 
 class FakeDesktop:
-    def __init__(self, bus, own_watcher, own_notifications, host):
+    def __init__(self, bus, own_watcher, own_notifications, host, lose_first_item):
         self.bus = bus
         self.host = host
+        self.items_to_lose = 1 if lose_first_item else 0
         self.items = []  # (service, path) in order of registration
         self.notifications = []
         self.caps = ["body", "body-markup"]
@@ -115,9 +117,12 @@ class FakeDesktop:
         if method == "RegisterStatusNotifierItem":
             (argument,) = params.unpack()
             item = (sender, argument) if argument.startswith("/") else (argument, "/StatusNotifierItem")
+            invocation.return_value(None)
+            if self.items_to_lose > 0:
+                self.items_to_lose -= 1
+                return
             if item not in self.items:
                 self.items.append(item)
-            invocation.return_value(None)
             self.bus.emit_signal(None, WATCHER_PATH, WATCHER, "StatusNotifierItemRegistered",
                                  GLib.Variant("(s)", (item[0] + item[1],)))
         elif method == "RegisterStatusNotifierHost":
@@ -228,7 +233,8 @@ def reply(message):
 def main():
     bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
     desktop = FakeDesktop(bus, "--no-watcher" not in sys.argv,
-                          "--no-notifications" not in sys.argv, "--no-host" not in sys.argv)
+                          "--no-notifications" not in sys.argv, "--no-host" not in sys.argv,
+                          "--lose-first-item" in sys.argv)
     loop = GLib.MainLoop()
 
     def on_input(channel, _condition):

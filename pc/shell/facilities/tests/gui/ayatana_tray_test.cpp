@@ -93,6 +93,21 @@ TEST_F(AyatanaTrayTest, MenuEntriesChosenOnTheDesktopReachTheHandler) {
     EXPECT_FALSE(std::filesystem::exists(picture_folder));
 }
 
+// The indicator library registers once; when that registration is lost (or never made, as when
+// the library sees the watcher before its own bus connection), the icon registers again.
+TEST_F(AyatanaTrayTest, AnIconTheWatcherLostIsRegisteredAgain) {
+    FakeDesktop desktop({.lose_first_item = true});
+    ASSERT_TRUE(desktop.ready());
+    auto icon = tray.create_icon(store_tray({red_square()}), [](const std::string&) {});
+    ASSERT_TRUE(icon.has_value()) << icon.error();
+
+    const auto items = desktop.wait_for_items(1);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0]["title"], "Zumi Store");
+    EXPECT_EQ(items[0]["status"], "Active");
+    EXPECT_EQ(desktop.request({{"cmd", "menu"}})["entries"].size(), 2u);
+}
+
 TEST_F(AyatanaTrayTest, EverySizeOfThePictureIsOffered) {
     FakeDesktop desktop;
     ASSERT_TRUE(desktop.ready());

@@ -33,6 +33,7 @@ FakeDesktop::FakeDesktop(Options options) {
     if (!options.watcher) argv.push_back("--no-watcher");
     if (!options.host) argv.push_back("--no-host");
     if (!options.notifications) argv.push_back("--no-notifications");
+    if (options.lose_first_item) argv.push_back("--lose-first-item");
     argv.push_back(nullptr);
     process_ = g_subprocess_newv(
         argv.data(),

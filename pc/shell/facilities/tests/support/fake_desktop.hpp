@@ -18,6 +18,7 @@ class FakeDesktop {
         bool watcher = true;
         bool host = true;  // whether the watcher reports a host that shows the icons
         bool notifications = true;
+        bool lose_first_item = false;  // answer the first item registration, then forget it
     };
 
     // Starts the service and waits until it owns its names; check `ready()`.
