@@ -75,7 +75,7 @@ class FakeDesktop:
     def __init__(self, bus, own_watcher, own_notifications, host, lose_first_item):
         self.bus = bus
         self.host = host
-        self.items_to_lose = 1 if lose_first_item else 0
+        self.lose_next_item = lose_first_item
         self.items = []  # (service, path) in order of registration
         self.notifications = []
         self.caps = ["body", "body-markup"]
@@ -118,8 +118,8 @@ class FakeDesktop:
             (argument,) = params.unpack()
             item = (sender, argument) if argument.startswith("/") else (argument, "/StatusNotifierItem")
             invocation.return_value(None)
-            if self.items_to_lose > 0:
-                self.items_to_lose -= 1
+            if self.lose_next_item:
+                self.lose_next_item = False
                 return
             if item not in self.items:
                 self.items.append(item)
