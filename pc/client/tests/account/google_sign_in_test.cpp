@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "client/tests/account_test_support.hpp"
 #include "client/src/account/loopback_receiver_text.hpp"
 #include "client/src/account/pkce.hpp"
 #include "client/src/api/session_file.hpp"
+#include "client/tests/account_test_support.hpp"
 #include "common/files/unique_fd.hpp"
 #include "common/runtime/tests/eventually.hpp"
 #include "shell/facilities/fakes/fake_opener.hpp"
@@ -33,6 +33,11 @@ using testing::DataHome;
 std::string url_param(const std::string& url, std::string_view key) {
     const std::string_view query = std::string_view(url).substr(url.find('?') + 1);
     return decode_form_value(query_param(query, key).value_or(""));
+}
+
+// `text` with its first character replaced by another one.
+std::string first_changed(const std::string& text) {
+    return (text.starts_with('A') ? "B" : "A") + text.substr(1);
 }
 
 std::string with_param(const std::string& url, std::string_view key, std::string_view value) {
@@ -166,7 +171,7 @@ TEST_F(GoogleSignInTest, SignsInThroughTheBrowserAndTheStoresAuthorizationPage) 
          "google_cancelled", cancelled},
         {"another state comes back",
          [](auto& url, FakeBrowser& b) {
-             b.load(with_param(url, "state", "Z" + url_param(url, "state").substr(1)));
+             b.load(with_param(url, "state", first_changed(url_param(url, "state"))));
          },
          "google_refused", success},
         {"no state comes back",
