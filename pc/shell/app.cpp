@@ -112,7 +112,7 @@ std::expected<std::unique_ptr<App>, std::string> AppBuilder::build(AppContext co
     if (!gtk_init_check(nullptr, nullptr)) return std::unexpected("cannot open the display");
 
     auto impl = std::make_unique<App::Impl>();
-    impl->drawing_mode = DrawingMode::read();
+    impl->drawing_mode.emplace(DrawingMode::read());
     impl->context = std::move(context);
     impl->states = states_;
     impl->facilities = facilities_;

@@ -34,7 +34,7 @@ struct App::Impl {
 
     App* app = nullptr;
     WebKitWebContext* web_context = nullptr;
-    std::optional<DrawingMode> drawing_mode;  // read from the start, right after GTK's
+    std::optional<DrawingMode> drawing_mode;  // taken right after GTK opened its display
     // Fixed once the application is built, so that other threads may read them.
     std::map<std::string, std::shared_ptr<WindowStateCell>, std::less<>> state_cells;
     // Main thread only.

@@ -6,15 +6,30 @@
 #include <gdk/gdkx.h>
 
 #include <cstdlib>
+#include <utility>
 
-#include "shell/gl_reader.hpp"
 #include "shell/software_gl.hpp"
 
 namespace zumi {
 
 namespace {
 
-std::optional<ToolkitDisplay> toolkit_display() {
+bool engine_decides() {
+    return std::getenv("WEBKIT_DISABLE_COMPOSITING_MODE") != nullptr;
+}
+
+// The reading started at the program's start, and the display it reads. Never destroyed: a
+// program that ends without a window leaves its reader to the reader's own alarm.
+struct StartedReading {
+    ToolkitDisplay display;
+    GlReader reader;
+};
+std::optional<StartedReading>& started_reading() {
+    static auto* started = new std::optional<StartedReading>;
+    return *started;
+}
+
+std::optional<ToolkitDisplay> opened_toolkit_display() {
     GdkDisplay* display = gdk_display_get_default();
     if (!display) return std::nullopt;
     if (GDK_IS_X11_DISPLAY(display)) {
@@ -26,20 +41,54 @@ std::optional<ToolkitDisplay> toolkit_display() {
     return std::nullopt;
 }
 
+GlReader::Clock::time_point reading_deadline() {
+    return GlReader::Clock::now() + gl_reading_time_limit;
+}
+
 }  // namespace
 
+void DrawingMode::start_reading() {
+    if (engine_decides() || started_reading()) return;
+    const auto display = expected_toolkit_display(std::getenv);
+    if (!display) return;
+    std::optional<GlReader> reader = GlReader::start_at_program_start(*display, reading_deadline());
+    if (reader) started_reading().emplace(*display, std::move(*reader));
+}
+
 DrawingMode DrawingMode::read() {
-    if (std::getenv("WEBKIT_DISABLE_COMPOSITING_MODE")) return DrawingMode({});
-    if (const auto display = toolkit_display()) return DrawingMode(read_gl_renderer(*display));
-    std::promise<std::string> no_gl;
-    no_gl.set_value("");
-    return DrawingMode(no_gl.get_future().share());
+    DrawingMode mode;
+    std::optional<StartedReading> started = std::exchange(started_reading(), std::nullopt);
+    if (engine_decides()) {
+        mode.engine_decides_ = true;
+        return mode;
+    }
+    const auto opened = opened_toolkit_display();
+    if (!opened) {
+        mode.renderer_ = "";
+    } else if (started) {
+        if (started->display == *opened) {
+            mode.reading_.emplace(std::move(started->reader));
+        } else {
+            mode.renderer_ = "";
+        }
+    } else {
+        mode.reading_.emplace(GlReader::start_afresh(*opened, reading_deadline()));
+    }
+    return mode;
+}
+
+std::optional<std::string> DrawingMode::renderer() {
+    if (engine_decides_) return std::nullopt;
+    if (!renderer_) {
+        renderer_ = reading_->answer();
+        reading_.reset();
+    }
+    return renderer_;
 }
 
 void DrawingMode::apply(WebKitSettings* settings) {
-    if (!renderer_.valid()) return;
-    if (!without_compositing_) without_compositing_ = is_software_renderer(renderer_.get());
-    if (*without_compositing_) {
+    const std::optional<std::string> read = renderer();
+    if (read && is_software_renderer(*read)) {
         webkit_settings_set_hardware_acceleration_policy(settings,
                                                          WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     }

@@ -3,9 +3,10 @@
 // engine's hardware-acceleration policy "never") where GL draws on the processor or cannot be
 // read, composited (the engine's default) on a hardware renderer. docs/shell.md, "Drawing mode".
 
-#include <future>
 #include <optional>
 #include <string>
+
+#include "shell/gl_reader.hpp"
 
 typedef struct _WebKitSettings WebKitSettings;
 
@@ -13,21 +14,32 @@ namespace zumi {
 
 class DrawingMode {
   public:
-    // Starts reading the GL of the display GTK opened (call after gtk_init): X11 and Wayland;
-    // on another kind of display there is no GL to read. Nothing is read when the user's
-    // WEBKIT_DISABLE_COMPOSITING_MODE leaves the drawing mode to the engine.
+    // Starts reading the GL of the display GTK will open, beside the program's own start: run at
+    // the program's very start by the pre-initialiser that every program building windows links
+    // (zumi_gl_reading_at_start). Nothing is read when the user's WEBKIT_DISABLE_COMPOSITING_MODE
+    // leaves the drawing mode to the engine. Returns in the reader's copy of the program too,
+    // which then goes on to answer (GlReader::start_at_program_start).
+    static void start_reading();
+
+    // After gtk_init: takes the reading started for the display GTK opened, or starts one now
+    // when none was started. A reading of another display than the one GTK opened counts as no
+    // GL, and so does a display that is neither X11 nor Wayland.
     static DrawingMode read();
 
-    // Gives a web view's settings the drawing mode, waiting for the reading the first time (the
-    // reading's own time limit bounds that wait).
+    // The renderer the windows' drawing mode follows, waiting for the reading the first time (at
+    // most until its time limit, counted from its start): empty for no GL, none when the engine
+    // decides.
+    std::optional<std::string> renderer();
+
+    // Gives a web view's settings the drawing mode.
     void apply(WebKitSettings* settings);
 
   private:
-    explicit DrawingMode(std::shared_future<std::string> renderer)
-        : renderer_(std::move(renderer)) {}
+    DrawingMode() = default;
 
-    std::shared_future<std::string> renderer_;  // none when the engine decides
-    std::optional<bool> without_compositing_;   // decided at the first window
+    bool engine_decides_ = false;
+    std::optional<GlReader> reading_;
+    std::optional<std::string> renderer_;
 };
 
 }  // namespace zumi

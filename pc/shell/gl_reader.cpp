@@ -1,17 +1,19 @@
 #include "shell/gl_reader.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
-#include <optional>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -20,9 +22,9 @@ namespace zumi {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = GlReader::Clock;
 
-// Set in the child's environment only: the platform whose display it reads.
+// Set in the environment of a program started afresh as the reader: the platform it reads.
 constexpr std::string_view reader_variable = "ZUMI_READ_GL_RENDERER";
 
 std::string_view platform_word(GlPlatform platform) {
@@ -30,19 +32,13 @@ std::string_view platform_word(GlPlatform platform) {
 }
 
 // The variable through which EGL finds the platform's display when given no display of ours.
-std::string_view display_variable(GlPlatform platform) {
+std::string display_variable(GlPlatform platform) {
     return platform == GlPlatform::wayland ? "WAYLAND_DISPLAY" : "DISPLAY";
 }
 
-// A program started as the reader gives its answer and ends before anything of its own runs:
-// before main and before the program's own static objects are made. The alarm ends it at the
-// time limit even when the program that asked has ended without waiting.
-__attribute__((constructor(101))) void answer_as_reader() {
-    const char* asked = std::getenv(std::string(reader_variable).c_str());
-    if (!asked) return;
-    alarm(static_cast<unsigned>(gl_reading_time_limit.count()));
-    const GlPlatform platform =
-        asked == platform_word(GlPlatform::wayland) ? GlPlatform::wayland : GlPlatform::x11;
+// Writes the renderer's name and a line end to standard output, and ends the process. Nothing is
+// closed: the display goes with the process, and the answer is already given.
+[[noreturn]] void answer_and_end(GlPlatform platform) {
     const std::string answer = gl_renderer_name(platform) + "\n";
     for (std::size_t written = 0; written < answer.size();) {
         const ssize_t n = write(STDOUT_FILENO, answer.data() + written, answer.size() - written);
@@ -50,35 +46,66 @@ __attribute__((constructor(101))) void answer_as_reader() {
         if (n <= 0) _exit(1);
         written += static_cast<std::size_t>(n);
     }
-    // Nothing is closed: the display goes with the process, and the answer is already given.
     _exit(0);
 }
 
-// Our environment, with the display named as the toolkit opened it and the reading asked for.
+// Set in the copy made at the program's start: the platform it reads. Constant-initialised, so
+// that no initialiser of the program's sets it again.
+constinit std::optional<GlPlatform> copy_reads;
+
+// A program started afresh as the reader, or a copy made at its start, answers before main and
+// before the program's own static objects are made. The alarm ends it at the time limit even when
+// the program that asked has ended.
+__attribute__((constructor(101))) void answer_as_reader() {
+    if (copy_reads) answer_and_end(*copy_reads);
+    const char* asked = std::getenv(std::string(reader_variable).c_str());
+    if (!asked) return;
+    alarm(static_cast<unsigned>(gl_reading_time_limit.count()));
+    answer_and_end(asked == platform_word(GlPlatform::wayland) ? GlPlatform::wayland
+                                                               : GlPlatform::x11);
+}
+
+// A descriptor that becomes readable once the child `pid` has ended, or -1.
+int open_pidfd(pid_t pid) {
+    return pid < 0 ? -1 : static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+}
+
+// Whether this process has a single thread; false when that cannot be told.
+bool has_one_thread() {
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks) return false;
+    int count = 0;
+    while (const dirent* entry = readdir(tasks)) {
+        if (entry->d_name[0] != '.') ++count;
+    }
+    closedir(tasks);
+    return count == 1;
+}
+
+// Whole seconds left until `deadline`, at least one.
+unsigned seconds_until(Clock::time_point deadline) {
+    const auto left = std::chrono::ceil<std::chrono::seconds>(deadline - Clock::now()).count();
+    return left > 0 ? static_cast<unsigned>(left) : 1;
+}
+
+// Our environment, with the display named and the reading asked for.
 std::vector<std::string> reader_environment(const ToolkitDisplay& display) {
-    const std::string shown = std::string(display_variable(display.platform)) + "=";
+    const std::string shown = display_variable(display.platform) + "=";
     const std::string asked = std::string(reader_variable) + "=";
     std::vector<std::string> out;
     for (char** entry = environ; *entry; ++entry) {
         const std::string_view variable(*entry);
-        if (!variable.starts_with(shown) && !variable.starts_with(asked)) out.emplace_back(variable);
+        if (!variable.starts_with(shown) && !variable.starts_with(asked))
+            out.emplace_back(variable);
     }
     out.push_back(shown + display.name);
     out.push_back(asked + std::string(platform_word(display.platform)));
     return out;
 }
 
-struct Reader {
-    pid_t pid;
-    int answer;  // the read end of the child's standard output
-};
-
-// The program started afresh as the reader: its standard output a pipe to us, its standard input
-// /dev/null, its errors ours, no other descriptor of ours, an empty signal mask and the default
-// action for every signal.
-std::optional<Reader> start_reader(const ToolkitDisplay& display) {
-    int pipe_ends[2];
-    if (pipe2(pipe_ends, O_CLOEXEC) != 0) return std::nullopt;
+// The program started afresh as the reader, with the descriptors, signal mask and signal actions
+// that a copy gets in fork_child. Its pid, or -1.
+pid_t spawn_reader(const ToolkitDisplay& display, int output) {
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
     posix_spawn_file_actions_init(&actions);
@@ -91,7 +118,7 @@ std::optional<Reader> start_reader(const ToolkitDisplay& display) {
     posix_spawnattr_setsigdefault(&attributes, &all);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
     posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
 
     std::vector<std::string> environment = reader_environment(display);
@@ -104,55 +131,151 @@ std::optional<Reader> start_reader(const ToolkitDisplay& display) {
     const int failed = posix_spawn(&pid, program, &actions, &attributes, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    close(pipe_ends[1]);
-    if (failed) {
-        close(pipe_ends[0]);
-        return std::nullopt;
-    }
-    return Reader{pid, pipe_ends[0]};
+    return failed ? -1 : pid;
 }
 
-// Reads the child's output until it closes it (at its end) or the deadline passes; then kills
-// what is left of it and reaps it. Its answer counts only when it ended by itself with status 0.
-std::string await_answer(Reader reader, Clock::time_point deadline) {
-    std::string output;
-    for (;;) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) break;
-        pollfd readable{reader.answer, POLLIN, 0};
-        const int ready = poll(&readable, 1, static_cast<int>(left.count()));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) break;
-        char chunk[256];
-        const ssize_t n = read(reader.answer, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        output.append(chunk, static_cast<std::size_t>(n));
+// In the copy made by fork: its signals as a new program's, its descriptors, its own time limit.
+void set_up_copy(int output, Clock::time_point deadline) {
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+        signal(signal_number, SIG_DFL);
     }
-    close(reader.answer);
-    kill(reader.pid, SIGKILL);  // nothing when it has ended already: it is ours until reaped
-    int status = 0;
-    while (waitpid(reader.pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    const bool answered = WIFEXITED(status) && WEXITSTATUS(status) == 0 && output.ends_with('\n');
-    return answered ? output.substr(0, output.size() - 1) : "";
+    const int nothing = open("/dev/null", O_RDONLY);
+    if (nothing >= 0) dup2(nothing, STDIN_FILENO);
+    dup2(output, STDOUT_FILENO);
+    close_range(STDERR_FILENO + 1, ~0U, 0);
+    alarm(seconds_until(deadline));
 }
 
 }  // namespace
 
-std::shared_future<std::string> read_gl_renderer(const ToolkitDisplay& display) {
-    const Clock::time_point deadline = Clock::now() + gl_reading_time_limit;
-    std::promise<std::string> renderer;
-    std::shared_future<std::string> answer = renderer.get_future().share();
-    const std::optional<Reader> reader = start_reader(display);
+std::optional<GlReader> GlReader::start_at_program_start(const ToolkitDisplay& display,
+                                                         Clock::time_point deadline) {
+    if (!has_one_thread()) return start_afresh(display, deadline);
+    // The copy reads the display the environment names, as `display` was told from it.
+    std::optional<GlReader> reader = fork_copy(deadline, end_child);
+    if (!reader) copy_reads = display.platform;
+    return reader;
+}
+
+GlReader GlReader::start_afresh(const ToolkitDisplay& display, Clock::time_point deadline) {
+    int pipe_ends[2];
+    if (pipe2(pipe_ends, O_CLOEXEC) != 0) return GlReader(-1, -1, -1, deadline, end_child);
+    const pid_t pid = spawn_reader(display, pipe_ends[1]);
+    close(pipe_ends[1]);
+    return GlReader(pid, pipe_ends[0], open_pidfd(pid), deadline, end_child);
+}
+
+GlReader GlReader::fork_child(const std::function<void()>& child, Clock::time_point deadline,
+                              EndChild end) {
+    std::optional<GlReader> reader = fork_copy(deadline, end);
     if (!reader) {
-        renderer.set_value("");
-        return answer;
+        child();
+        _exit(1);
     }
-    std::thread([reader = *reader, deadline, renderer = std::move(renderer)]() mutable {
-        renderer.set_value(await_answer(reader, deadline));
-    }).detach();
-    return answer;
+    return std::move(*reader);
+}
+
+std::optional<GlReader> GlReader::fork_copy(Clock::time_point deadline, EndChild end) {
+    int pipe_ends[2];
+    if (pipe2(pipe_ends, O_CLOEXEC) != 0) return GlReader(-1, -1, -1, deadline, end);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        set_up_copy(pipe_ends[1], deadline);
+        return std::nullopt;
+    }
+    close(pipe_ends[1]);
+    return GlReader(pid, pipe_ends[0], open_pidfd(pid), deadline, end);
+}
+
+GlReader::GlReader(pid_t pid, int output, int ended, Clock::time_point deadline, EndChild end)
+    : pid_(pid), output_(output), ended_(ended), deadline_(deadline), end_(end) {
+    // Without a pidfd the child's end cannot be awaited within the deadline: no answer.
+    if (pid_ >= 0 && ended_ < 0) answer_ = "";
+}
+
+GlReader::GlReader(GlReader&& other) noexcept
+    : pid_(std::exchange(other.pid_, -1)),
+      output_(std::exchange(other.output_, -1)),
+      ended_(std::exchange(other.ended_, -1)),
+      deadline_(other.deadline_),
+      end_(other.end_),
+      answer_(std::move(other.answer_)) {}
+
+GlReader::~GlReader() {
+    if (output_ >= 0) close(output_);
+    end_and_reap();
+    if (ended_ >= 0) close(ended_);
+}
+
+void GlReader::end_child(pid_t pid) {
+    kill(pid, SIGKILL);
+}
+
+std::string GlReader::answer() {
+    if (answer_) return *answer_;
+    std::string output;
+    collect(output);
+    int status = 0;
+    const bool ended = pid_ >= 0 && output.size() <= gl_answer_limit && await_end(status);
+    if (ended) {
+        pid_ = -1;
+    } else {
+        end_and_reap();
+    }
+    const bool answered =
+        ended && WIFEXITED(status) && WEXITSTATUS(status) == 0 && output.ends_with('\n');
+    answer_ = answered ? output.substr(0, output.size() - 1) : "";
+    return *answer_;
+}
+
+// Reads the child's output until it closes it (at its end), it grows past the answer's limit or
+// the deadline passes.
+void GlReader::collect(std::string& output) {
+    while (output_ >= 0 && output.size() <= gl_answer_limit) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - Clock::now());
+        if (left.count() <= 0) return;
+        pollfd readable{output_, POLLIN, 0};
+        const int ready = poll(&readable, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return;
+        char chunk[512];
+        const ssize_t n = read(output_, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            close(output_);
+            output_ = -1;
+            return;
+        }
+        output.append(chunk, static_cast<std::size_t>(n));
+    }
+}
+
+// Waits until the child has ended, at most until the deadline, and reaps it then.
+bool GlReader::await_end(int& status) const {
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - Clock::now());
+        pollfd ended{ended_, POLLIN, 0};
+        const int ready = poll(&ended, 1, static_cast<int>(std::max<long>(left.count(), 0)));
+        if (ready < 0 && errno == EINTR) continue;
+        return ready > 0 && waitpid(pid_, &status, WNOHANG) == pid_;
+    }
+}
+
+// Ends the child and reaps it: at once when it is gone already, otherwise on a thread of its own,
+// which waits for as long as the child takes to end.
+void GlReader::end_and_reap() {
+    if (pid_ < 0) return;
+    end_(pid_);
+    if (waitpid(pid_, nullptr, WNOHANG) == 0) {
+        std::thread([pid = pid_] {
+            while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    }
+    pid_ = -1;
 }
 
 }  // namespace zumi

@@ -1,7 +1,6 @@
 // Both programs under a GL driver whose display crashes or hangs as it opens (a stand-in driver
 // preloaded): each still starts and shows its page, and nothing of it stays behind in the driver,
 // neither a thread nor the process that read the GL.
-import assert from 'node:assert/strict';
 import { readdir, readFile, readlink } from 'node:fs/promises';
 import { test } from 'node:test';
 
@@ -55,13 +54,15 @@ for (const { name, binary, browserName, env = {}, desktop } of PROGRAMS) {
         { what: 'the page' },
       );
 
-      // The window waited for the reading's end, and the reading's process was reaped by then.
-      const processes = await processesOf(app.home);
-      assert.equal(processes.filter((process) => process.exe === file).length, 1, 'one process of the program');
-      assert.deepEqual(
-        processes.filter((process) => process.threads.includes('driver-hangs')).map((process) => process.pid),
-        [],
-        'no thread left in the driver',
+      // The reading's process, a copy of the program ended at the reading's deadline, is reaped
+      // soon after the window is made.
+      await waitFor(
+        async () => {
+          const processes = await processesOf(app.home);
+          const copies = processes.filter((process) => process.exe === file).length - 1;
+          return copies === 0 && !processes.some((process) => process.threads.includes('driver-hangs'));
+        },
+        { what: 'no copy of the program and no thread left in the driver' },
       );
     });
   }

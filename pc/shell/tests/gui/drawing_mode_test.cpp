@@ -1,10 +1,17 @@
 // The drawing mode a window gets on this machine kind (a virtual X display, GL drawn on the
 // processor), also when the GL driver crashes or hangs as its display opens: the program lives
-// on, its window draws without compositing, and nothing of it stays behind in the driver.
+// on, its window draws without compositing, and nothing of it stays behind in the driver. And
+// the renderer the reading tells, however it was started.
+
+#include "shell/drawing_mode.hpp"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <unistd.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,9 +19,11 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fixture_app.hpp"
+#include "shell/software_gl.hpp"
 
 namespace zumi {
 namespace {
@@ -59,7 +68,9 @@ struct Driver {
     const char* preloaded;  // a stand-in driver, or none for the machine's own
 };
 
-void PrintTo(const Driver& driver, std::ostream* out) { *out << driver.name; }
+void PrintTo(const Driver& driver, std::ostream* out) {
+    *out << driver.name;
+}
 
 class DrawingModeTest : public ::testing::TestWithParam<Driver> {
   protected:
@@ -77,13 +88,105 @@ TEST_P(DrawingModeTest, TheWindowDrawsWithoutCompositingAndNothingStaysInTheDriv
             EXPECT_EQ(webkit_settings_get_hardware_acceleration_policy(settings),
                       WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
         });
-        // The reading has ended before the window was made: its process is reaped by then.
+        // The reading was over when the window was made; its process, ended at its deadline
+        // when it had not ended by then, is reaped soon after.
         const std::string self = read_stat("/proc/self/stat")->name;
-        for (const std::string& name : own_threads_and_children()) {
-            EXPECT_NE(name, "driver-hangs");
-            EXPECT_NE(name, "child " + self);
-        }
+        EXPECT_TRUE(testing::wait_until([&self] {
+            return std::ranges::none_of(
+                own_threads_and_children(), [&self](const std::string& name) {
+                    return name == "driver-hangs" || name == "child " + self;
+                });
+        })) << "a thread or a process of the reading is left";
     }));
+}
+
+// Ends the process unless a reading has started, or has not, as `started` says: the reader is a
+// child of this process until it is reaped.
+void expect_reading_started(bool started) {
+    const bool child = std::ranges::any_of(own_threads_and_children(), [](const std::string& name) {
+        return name.starts_with("child ");
+    });
+    if (child == started) return;
+    std::fprintf(stderr, started ? "no reading started\n" : "a reading started\n");
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+// Writes what a reading told to standard error, and ends the process.
+[[noreturn]] void tell(const std::optional<std::string>& renderer) {
+    if (!renderer) {
+        std::fprintf(stderr, "the engine decides\n");
+    } else if (renderer->empty()) {
+        std::fprintf(stderr, "no GL\n");
+    } else {
+        std::fprintf(stderr, "%s renderer: %s\n",
+                     is_software_renderer(*renderer) ? "software" : "hardware", renderer->c_str());
+    }
+    std::fflush(stderr);
+    std::_Exit(0);
+}
+
+// In a fresh process (the test program started again, whose reading began at its start): `before`
+// runs, then GTK opens its display and the drawing mode is read.
+[[noreturn]] void read_in_fresh_process(void (*before)()) {
+    before();
+    if (!gtk_init_check(nullptr, nullptr)) {
+        std::fprintf(stderr, "no display\n");
+        std::_Exit(1);
+    }
+    tell(DrawingMode::read().renderer());
+}
+
+// This machine kind draws GL on the processor (Xvfb, Mesa): a reading that really runs tells so.
+TEST(DrawingModeReading, TellsTheSoftwareRendererOfTheDisplayGtkOpens) {
+    struct Case {
+        const char* what;
+        const char* variable;  // set for the fresh process, with `value`
+        const char* value;
+        void (*before)();
+        const char* told;  // a pattern of standard error
+    };
+    const Case cases[] = {
+        {"read from the program's start", nullptr, nullptr, [] { expect_reading_started(true); },
+         "software renderer: ."},
+        {"read once GTK has opened a display that could not be told before", "GDK_BACKEND",
+         "broadway,x11", [] { expect_reading_started(false); }, "software renderer: ."},
+        {"GTK opened another display than the one read", nullptr, nullptr,
+         [] {
+             // The same server under another name: to the reading, another display.
+             const std::string name = std::getenv("DISPLAY");
+             const auto screen = name.find('.', name.find(':'));
+             setenv("DISPLAY",
+                    (screen == std::string::npos ? name + ".0" : name.substr(0, screen)).c_str(),
+                    1);
+         },
+         "no GL"},
+        {"left to the engine", "WEBKIT_DISABLE_COMPOSITING_MODE", "1",
+         [] { expect_reading_started(false); }, "the engine decides"},
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.variable) setenv(c.variable, c.value, 1);
+        EXPECT_EXIT(read_in_fresh_process(c.before), ::testing::ExitedWithCode(0), c.told);
+        if (c.variable) unsetenv(c.variable);
+    }
+}
+
+// A copy of a program with threads could deadlock: the program is started afresh to read.
+TEST(DrawingModeReading, AProgramWithThreadsAlreadyIsStartedAfreshToRead) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::thread([] { pause(); }).detach();
+            const auto display = expected_toolkit_display(std::getenv);
+            if (!display) std::_Exit(1);
+            auto reader = GlReader::start_at_program_start(
+                *display, GlReader::Clock::now() + gl_reading_time_limit);
+            if (!reader) std::_Exit(1);  // only a copy gets none
+            tell(reader->answer());
+        },
+        ::testing::ExitedWithCode(0), "software renderer: .");
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, DrawingModeTest,
