@@ -63,14 +63,10 @@ DrawingMode DrawingMode::read() {
         return mode;
     }
     const auto opened = opened_toolkit_display();
-    if (!opened) {
-        mode.renderer_ = "";
+    if (!opened || (started && started->display != *opened)) {
+        mode.renderer_ = "";  // a reading of another display is ended with `started`
     } else if (started) {
-        if (started->display == *opened) {
-            mode.reading_.emplace(std::move(started->reader));
-        } else {
-            mode.renderer_ = "";
-        }
+        mode.reading_.emplace(std::move(started->reader));
     } else {
         mode.reading_.emplace(GlReader::start_afresh(*opened, reading_deadline()));
     }
