@@ -1,6 +1,8 @@
-// Draws components under a running test store, as the page does under `StoreProvider`.
+// Draws components under a running test store, as the page does under `StoreProvider`, with the
+// page's keeper of the keyboard's focus.
 import { render, type RenderResult } from '@testing-library/react';
 import type { ReactNode } from 'react';
+import { FocusKeeper } from '../../src/app/FocusKeeper';
 import { StoreProvider } from '../../src/store/StoreProvider';
 import { startTestStore, type TestStore, type TestStoreOptions } from './store';
 
@@ -10,5 +12,11 @@ export interface RenderedWithStore extends RenderResult {
 
 export function renderWithStore(ui: ReactNode, options: TestStoreOptions = {}): RenderedWithStore {
   const running = startTestStore(options);
-  return { running, ...render(<StoreProvider store={running.store}>{ui}</StoreProvider>) };
+  const rendered = render(
+    <StoreProvider store={running.store}>
+      <FocusKeeper />
+      {ui}
+    </StoreProvider>,
+  );
+  return { running, ...rendered };
 }
