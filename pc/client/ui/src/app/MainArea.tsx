@@ -1,7 +1,9 @@
 // The scrollable main area: the one view of the current route, each view inside its own error
 // boundary, which starts over with the view. Each change of route fades the area in. The area can
 // take the keyboard's focus (the focus keeper gives it when a change opens another view), so that
-// the next Tab starts at the new view's first control.
+// the next Tab starts at the new view's first control. A control that the focus scrolls to the
+// area's top or bottom edge stops 6 px inside it (its 4 px outline and a rounding), so that the
+// outline shows whole above the download bar.
 import { isValidElement, useLayoutEffect, useRef } from 'react';
 import { prefersReducedMotion, viewChangeEasing, viewFadeMs } from '../lib/motion';
 import { useStore } from '../store/StoreProvider';
@@ -19,7 +21,7 @@ export function MainArea() {
     scrollRef.current?.animate?.([{ opacity: 0 }, { opacity: 1 }], { duration: viewFadeMs, easing: viewChangeEasing });
   }, [route, scrollRef]);
   return (
-    <main ref={scrollRef} tabIndex={-1} className="scroll-area relative z-10 min-h-0 min-w-0 flex-1 outline-none">
+    <main ref={scrollRef} tabIndex={-1} className="scroll-area relative z-10 min-h-0 min-w-0 flex-1 scroll-py-1.5 outline-none">
       <ErrorBoundary key={isValidElement(view) ? view.key : null}>{view}</ErrorBoundary>
     </main>
   );

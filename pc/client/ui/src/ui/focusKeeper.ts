@@ -1,8 +1,9 @@
 // The page's one keeper of the keyboard's focus. It notes the place of the focused control (the
 // control and the page's Tab stops around it) whenever the focus moves and after every change of
 // the page; when a change disables, hides or removes that control and the focus falls to the
-// page's body, it gives the focus to the nearest control (`focusPlace.ts`), or to the main area
-// when the change opened another view. A control disabled for a while (its command under way)
+// page's body, it gives the focus to the nearest control (`focusPlace.ts`; for a control of the
+// main area, the nearest one in that area, else the area itself), or to the main area when the
+// change opened another view. A control disabled for a while (its command under way)
 // lends the focus to its neighbour meanwhile: enabled again, it takes the focus back; removed,
 // it hands it to the control now in its place; a focus the user moved ends the loan.
 // Two falls are the user's and stay on the body: after a press of the pointer on a bare part of
@@ -18,6 +19,8 @@ export interface KeeperOptions {
 
 interface Kept extends FocusPlace {
   view: unknown;
+  /** The main area, when the control was in it. */
+  area: HTMLElement | null;
 }
 
 /** The keeper running in this document, for `letFocusGo`. */
@@ -33,14 +36,15 @@ export function letFocusGo(element: HTMLElement): void {
 export function keepFocus(options: KeeperOptions): () => void {
   let kept: Kept | null = null;
   /** The place of a control disabled under the focus, and the control that took it meanwhile. */
-  let loan: { lender: FocusPlace; borrower: HTMLElement } | null = null;
+  let loan: { lender: Kept; borrower: HTMLElement } | null = null;
   /** Set while the keeper itself moves the focus. */
   let moving = false;
   let timer: ReturnType<typeof setTimeout> | undefined;
 
   const note = () => {
     const place = focusedPlace();
-    kept = place && { ...place, view: options.view() };
+    const main = options.mainArea();
+    kept = place && { ...place, view: options.view(), area: main?.contains(place.control) ? main : null };
   };
 
   const move = <T>(focus: () => T): T => {
@@ -66,7 +70,7 @@ export function keepFocus(options: KeeperOptions): () => void {
       note();
       return;
     }
-    const taker = move(() => returnFocus(place));
+    const taker = restore(place);
     note();
     if (taker && taker !== place.control && place.control.isConnected) loan = { lender: place, borrower: taker };
   };
@@ -77,8 +81,17 @@ export function keepFocus(options: KeeperOptions): () => void {
     const { lender } = loan;
     if (lender.control.isConnected && lender.control.matches(':disabled')) return;
     loan = null;
-    move(() => returnFocus(lender));
+    restore(lender);
   };
+
+  /** Gives the focus back to a place (within the main area for one of its controls); returns the taker. */
+  const restore = (place: Kept) =>
+    move(() => {
+      const taker = returnFocus(place, place.area ?? undefined);
+      if (taker || !place.area) return taker;
+      place.area.focus({ preventScroll: true });
+      return place.area;
+    });
 
   const onFocusIn = () => {
     if (!moving) loan = null;

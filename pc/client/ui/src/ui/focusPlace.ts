@@ -57,12 +57,13 @@ export function focusLost(place: FocusPlace): boolean {
  * Gives the focus back to the place's control, and returns the element that took it. When that
  * control is disabled or hidden, the nearest Tab stop takes it, the one before first; when it is
  * gone, the stop that now follows its nearest former neighbour before it that is still there
- * (the one now in its place), else the nearest before.
+ * (the one now in its place), else the nearest before. Only the stops within `area` may take it,
+ * when an area is given; null when none did.
  */
-export function returnFocus(place: FocusPlace): HTMLElement | null {
+export function returnFocus(place: FocusPlace, area: ParentNode = document.body): HTMLElement | null {
   const { control } = place;
   if (tryFocus(control)) return control;
-  const stops = tabStops(document.body);
+  const stops = tabStops(area);
   let candidates: HTMLElement[];
   if (control.isConnected) {
     const earlier = stops.filter((stop) => precedes(stop, control) && !stop.contains(control));

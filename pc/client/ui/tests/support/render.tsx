@@ -10,13 +10,15 @@ export interface RenderedWithStore extends RenderResult {
   running: TestStore;
 }
 
+/** `rerender` draws the new components under the same store. */
 export function renderWithStore(ui: ReactNode, options: TestStoreOptions = {}): RenderedWithStore {
   const running = startTestStore(options);
-  const rendered = render(
+  const page = (components: ReactNode) => (
     <StoreProvider store={running.store}>
       <FocusKeeper />
-      {ui}
-    </StoreProvider>,
+      {components}
+    </StoreProvider>
   );
-  return { running, ...rendered };
+  const rendered = render(page(ui));
+  return { running, ...rendered, rerender: (next) => rendered.rerender(page(next)) };
 }
