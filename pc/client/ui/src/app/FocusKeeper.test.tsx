@@ -9,7 +9,7 @@ import { settle } from '../../tests/support/fakeShell';
 import { blurDisabledLikeTheEngine, engineBlur } from '../../tests/support/focus';
 import { overview, person, renderWithFriends, signedInStart, type RenderedWithFriends } from '../../tests/support/friends';
 import { renderWithStore } from '../../tests/support/render';
-import type { TestStore } from '../../tests/support/store';
+import { testCatalog, testGames, type TestStore } from '../../tests/support/store';
 import type { FriendPerson, FriendsOverview } from '../friends/types';
 import type { NotificationItem } from '../notifications/items';
 import { useStore } from '../store/StoreProvider';
@@ -79,6 +79,9 @@ const notification = (id: number, data: Record<string, unknown>): NotificationIt
   data: { price_mga: 1000, old_price_mga: 2000, ...data },
 });
 
+// The test games, with pictures.
+const pictured = () => testCatalog(testGames.map((game) => ({ ...game, cover_url: `/${game.slug}.webp`, icon_url: `/${game.slug}-icon.webp` })));
+
 // A download running, two waiting.
 const downloads: DownloadEntry[] = [
   { slug: 'zebu-run', doneMb: 100, paused: false, speed: 0 },
@@ -95,6 +98,7 @@ async function mountFrame({ friendsOpen = false, saved = downloads } = {}) {
       <AppBody />
     </>,
     {
+      catalog: pictured(),
       saved: { downloads: saved },
       answers: {
         ...signedInStart(),
@@ -126,13 +130,12 @@ const press = (element: HTMLElement) => {
 
 describe('a control of the friends panel busy, then gone with its row', () => {
   it.each([
-    ['"Accepter" of a request', 'Demandes reçues', 'Accepter', 0, 'Accepter', 'Rado'],
-    ['"Ajouter" of a suggestion', 'Suggestions', 'Ajouter', 0, 'Ajouter', 'Tahiry'],
-    ['"Annuler la demande" of a request sent', 'Demandes envoyées', 'Annuler la demande', 0, 'Annuler la demande', 'Hery'],
-  ])('hands the focus on from %s to the control now in its place', async (_, section, name, row, nextName, nextPerson) => {
+    ['"Accepter" of a request', 'Demandes reçues', 'Accepter', 'rado'],
+    ['"Ajouter" of a suggestion', 'Suggestions', 'Ajouter', 'tahiry'],
+    ['"Annuler la demande" of a request sent', 'Demandes envoyées', 'Annuler la demande', 'hery'],
+  ])('hands the focus on from %s to the same button of the next row', async (_, section, name, nextPerson) => {
     await mountFrame({ friendsOpen: true });
-    const control = () => within(screen.getByRole('region', { name: section })).getAllByRole('button', { name })[row]!;
-    const first = control();
+    const [first] = within(screen.getByRole('region', { name: section })).getAllByRole('button', { name }) as [HTMLElement];
     mounted!.running.shell!.hold('friends_api');
     press(first);
     expect(first).toHaveProperty('disabled', true);
@@ -144,8 +147,8 @@ describe('a control of the friends panel busy, then gone with its row', () => {
     mounted!.running.shell!.release('friends_api');
     await act(() => settle(10));
     await waitFor(() => expect(first.isConnected).toBe(false));
-    await waitFor(() => expect(focused()).toBe(nextName));
-    expect(document.activeElement!.closest('[class*="flex"]')!.parentElement!.textContent).toContain(nextPerson);
+    await waitFor(() => expect(focused()).toBe(name));
+    expect(document.activeElement!.closest('[data-username]')!.getAttribute('data-username')).toBe(nextPerson);
   });
 });
 
@@ -214,7 +217,7 @@ describe("a home row's pager", () => {
 
   it('hands the focus from "Précédent" to "Tout voir" when a wider window fits the row in one page', async () => {
     stopBlurring = blurDisabledLikeTheEngine();
-    running = renderWithStore(<RowOfAll />, { answers: null }).running;
+    running = renderWithStore(<RowOfAll />, { answers: null, catalog: pictured() }).running;
     const track = screen.getByRole('heading').closest('section')!.lastElementChild as HTMLElement;
     let width = 1000;
     Object.defineProperties(track, {
