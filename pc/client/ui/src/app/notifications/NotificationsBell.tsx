@@ -65,14 +65,16 @@ export function NotificationsBell() {
             ) : !bell.items || bell.items.length === 0 ? (
               <p className="px-3 py-8 text-center text-sm text-muted">{t('notes.empty')}</p>
             ) : (
-              bell.items.map((item) => <NotificationRow
+              bell.items.map((item) => (
+                <NotificationRow
                   key={item.id}
                   item={item}
                   onPress={() => {
                     close();
                     bell.press(item);
                   }}
-                />)
+                />
+              ))
             )}
           </div>
         </div>
