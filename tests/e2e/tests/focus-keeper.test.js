@@ -26,14 +26,14 @@ import {
 const DOWNLOAD_SECONDS = 240;
 
 // Where the focus is: "body", "main" for the main area, else the control's name and its part of
-// the frame.
+// the frame, marked when the control shows no focus ring.
 const FOCUSED = `
   const element = document.activeElement;
   if (!element || element === document.body) return 'body';
   if (element.tagName === 'MAIN') return 'main';
   const part = element.closest('[role=dialog]') ? 'panel' : element.closest('header, main, aside, footer')?.tagName.toLowerCase();
   const name = (element.getAttribute('aria-label') ?? element.textContent).trim().replace(/\\s+/g, ' ').slice(0, 48);
-  return name + ' (' + part + ')';`;
+  return name + ' (' + part + ')' + (element.matches(':focus-visible') ? '' : ' [no ring]');`;
 
 const focusOn = (driver, css) => driver.executeScript('document.querySelector(arguments[0]).focus()', css);
 const isShown = (driver, css) => driver.executeScript('return document.querySelector(arguments[0]) !== null', css);

@@ -19,10 +19,13 @@ export function focusTarget(target: Element): HTMLElement | null {
   return element && !element.matches(':disabled') ? element : null;
 }
 
+/** Focus options with the engine's choice of showing the focus ring overridden. */
+export type FocusShown = FocusOptions & { focusVisible?: boolean };
+
 /** Focuses `element`; true when it took the focus (an element that cannot show refuses it). */
-function tryFocus(element: HTMLElement | null | undefined): boolean {
+function tryFocus(element: HTMLElement | null | undefined, options?: FocusShown): boolean {
   if (!element?.isConnected || element.matches(':disabled')) return false;
-  element.focus();
+  element.focus(options);
   return document.activeElement === element;
 }
 
@@ -34,6 +37,8 @@ export interface FocusPlace {
   stops: HTMLElement[];
   /** How many of `stops` come before the control. */
   before: number;
+  /** Whether it showed the focus ring (the keyboard brought the focus there). */
+  ring: boolean;
 }
 
 /** The place of the focused element, or null when the focus is on nothing in particular. */
@@ -42,7 +47,7 @@ export function focusedPlace(): FocusPlace | null {
   if (!(control instanceof HTMLElement) || control === document.body) return null;
   const stops = tabStops(document.body);
   const after = stops.findIndex((stop) => stop === control || (precedes(control, stop) && !control.contains(stop)));
-  return { control, stops, before: after < 0 ? stops.length : after };
+  return { control, stops, before: after < 0 ? stops.length : after, ring: control.matches(':focus-visible') };
 }
 
 /** True when the focus is on no control: fallen to the page's body. */
@@ -58,11 +63,13 @@ export function focusLost(place: FocusPlace): boolean {
  * control is disabled or hidden, the nearest Tab stop takes it, the one before first; when it is
  * gone, the stop that now follows its nearest former neighbour before it that is still there
  * (the one now in its place), else the nearest before. Only the stops within `area` may take it,
- * when an area is given; null when none did.
+ * when an area is given; null when none did. The control that takes it shows the focus ring when
+ * the place's control showed it.
  */
 export function returnFocus(place: FocusPlace, area: ParentNode = document.body): HTMLElement | null {
   const { control } = place;
-  if (tryFocus(control)) return control;
+  const options: FocusShown = { focusVisible: place.ring };
+  if (tryFocus(control, options)) return control;
   const stops = tabStops(area);
   let candidates: HTMLElement[];
   if (control.isConnected) {
@@ -75,5 +82,5 @@ export function returnFocus(place: FocusPlace, area: ParentNode = document.body)
     const next = found < 0 ? stops.length : found;
     candidates = [...stops.slice(next), ...stops.slice(0, next).reverse()];
   }
-  return candidates.find(tryFocus) ?? null;
+  return candidates.find((candidate) => tryFocus(candidate, options)) ?? null;
 }
