@@ -35,7 +35,8 @@ const FOCUSED = `
   const name = (element.getAttribute('aria-label') ?? element.textContent).trim().replace(/\\s+/g, ' ').slice(0, 48);
   return name + ' (' + part + ')' + (element.matches(':focus-visible') ? '' : ' [no ring]');`;
 
-const focusOn = (driver, css) => driver.executeScript('document.querySelector(arguments[0]).focus()', css);
+// The test puts the focus on a control as Tab would, its ring shown.
+const focusOn = (driver, css) => driver.executeScript('document.querySelector(arguments[0]).focus({ focusVisible: true })', css);
 const isShown = (driver, css) => driver.executeScript('return document.querySelector(arguments[0]) !== null', css);
 const route = (driver) => textOf(driver, 'main h1');
 // Whether `element` left the page (WebDriver no longer finds a removed element at all).
@@ -87,7 +88,7 @@ test('the focus goes to the nearest control, or the main area, through every cha
     const control = await waitFor(() => driver.findElement(By.css(`aside button[aria-label="${name}"]`)).catch(() => null), {
       what: `"${name}" in the panel`,
     });
-    await driver.executeScript('arguments[0].focus()', control);
+    await driver.executeScript('arguments[0].focus({ focusVisible: true })', control);
     const where = await press(`Enter on "${name}"`, [Key.ENTER], () => gone(driver, control));
     assert.match(where, /\(aside\)$/, `the focus stays in the panel after "${name}"`);
     if (name === 'Accepter') await screenshot(driver, 'focus-keeper-friends');
@@ -144,7 +145,7 @@ test('the focus goes to the nearest control, or the main area, through every cha
   // Disabled, and the focus moved on from it (the engine's blur and the keeper come one after the other).
   const disabledAndLeft = (button) =>
     driver.executeScript('return arguments[0].disabled && document.activeElement !== arguments[0]', button);
-  await driver.executeScript('arguments[0].scrollIntoView({ block: "center" }); arguments[0].focus()', next);
+  await driver.executeScript('arguments[0].scrollIntoView({ block: "center" }); arguments[0].focus({ focusVisible: true })', next);
   assert.equal(await press('Enter on "Suivant"', [Key.ENTER], () => disabledAndLeft(next)), 'Précédent (main)');
   await driver.manage().window().setRect({ width: 1700, height: 900 });
   await waitFor(() => disabledAndLeft(previous), { what: 'the row in one page' });
@@ -167,7 +168,7 @@ test('the focus goes to the nearest control, or the main area, through every cha
     main.scrollTop += card.getBoundingClientRect().top + 40 - edge;
     const stops = [...main.querySelectorAll('button, a[href], input, select')];
     window.bottomCard = card;
-    stops[stops.indexOf(card) - 1].focus({ preventScroll: true });`);
+    stops[stops.indexOf(card) - 1].focus({ preventScroll: true, focusVisible: true });`);
   await press('Tab to a card half under the bottom edge', [Key.TAB], () => driver.executeScript('return document.activeElement === window.bottomCard'));
   const ring = await driver.executeScript(`
     const card = document.activeElement.getBoundingClientRect();
@@ -181,17 +182,17 @@ test('the focus goes to the nearest control, or the main area, through every cha
   // "Annuler" each go with their download.
   await focusOn(driver, 'header button[aria-label="Téléchargements"]');
   await press('Enter on "Téléchargements"', [Key.ENTER], async () => (await route(driver)) === 'Téléchargements');
-  await driver.executeScript("document.querySelector('main li button').focus()");
+  await driver.executeScript("document.querySelector('main li button').focus({ focusVisible: true })");
   assert.equal(await focused(), 'Passer en premier (main)');
   const first = await press('Enter on "Passer en premier"', [Key.ENTER], async () =>
     (await textOf(driver, 'main section[aria-label="En cours"]'))?.includes('Lemur Quest'),
   );
   assert.match(first, /\(main\)$/);
-  await driver.executeScript("document.querySelector('main li button[aria-label=\"Annuler\"]').focus()");
+  await driver.executeScript("document.querySelector('main li button[aria-label=\"Annuler\"]').focus({ focusVisible: true })");
   const queued = await press("Enter on the queue's \"Annuler\"", [Key.ENTER], async () => !(await isShown(driver, 'main li')));
   assert.match(queued, /\(main\)$/);
   const cancel = await driver.findElement(By.xpath("//main//section[@aria-label='En cours']//button[normalize-space(.)='Annuler']"));
-  await driver.executeScript('arguments[0].focus()', cancel);
+  await driver.executeScript('arguments[0].focus({ focusVisible: true })', cancel);
   assert.equal(
     await press('Enter on the current download\'s "Annuler"', [Key.ENTER], async () => !(await isShown(driver, 'main section[aria-label="En cours"]'))),
     'main',
