@@ -52,20 +52,22 @@ test('the focus goes to the nearest control, or the main area, through every cha
 
   const walk = [];
   const focused = () => driver.executeScript(FOCUSED);
-  // Presses `keys`, waits for `until` when given, and notes where the focus went.
-  async function press(what, keys, until) {
-    await driver.actions().sendKeys(...keys).perform();
-    if (until) await waitFor(until, { what });
+  // Notes where the focus went after `what`.
+  async function note(what) {
     const where = await focused();
     walk.push(`${what} → ${where}`);
     return where;
   }
+  // Presses `keys`, waits for `until` when given, and notes where the focus went.
+  async function press(what, keys, until) {
+    await driver.actions().sendKeys(...keys).perform();
+    if (until) await waitFor(until, { what });
+    return note(what);
+  }
   // Presses `key` with `modifier` held, and notes where the focus went.
   async function chord(what, modifier, key) {
     await driver.actions().keyDown(modifier).sendKeys(key).keyUp(modifier).perform();
-    const where = await focused();
-    walk.push(`${what} → ${where}`);
-    return where;
+    return note(what);
   }
   t.after(() => walk.forEach((line) => t.diagnostic(line)));
 
@@ -149,8 +151,7 @@ test('the focus goes to the nearest control, or the main area, through every cha
   assert.equal(await press('Enter on "Suivant"', [Key.ENTER], () => disabledAndLeft(next)), 'Précédent (main)');
   await driver.manage().window().setRect({ width: 1700, height: 900 });
   await waitFor(() => disabledAndLeft(previous), { what: 'the row in one page' });
-  const afterWidening = await focused();
-  walk.push(`the window widened to 1,700 px → ${afterWidening}`);
+  const afterWidening = await note('the window widened to 1,700 px');
   assert.match(afterWidening, /\(main\)$/);
   assert.doesNotMatch(afterWidening, /^(Précédent|Suivant) /);
   await screenshot(driver, 'focus-keeper-pager-widened');

@@ -9,7 +9,7 @@ import { settle } from '../../tests/support/fakeShell';
 import { blurDisabledLikeTheEngine, engineBlur } from '../../tests/support/focus';
 import { overview, person, renderWithFriends, signedInStart, type RenderedWithFriends } from '../../tests/support/friends';
 import { renderWithStore } from '../../tests/support/render';
-import { testCatalog, testGames, type TestStore } from '../../tests/support/store';
+import { picturedCatalog, type TestStore } from '../../tests/support/store';
 import type { FriendPerson, FriendsOverview } from '../friends/types';
 import type { NotificationItem } from '../notifications/items';
 import { useStore } from '../store/StoreProvider';
@@ -79,9 +79,6 @@ const notification = (id: number, data: Record<string, unknown>): NotificationIt
   data: { price_mga: 1000, old_price_mga: 2000, ...data },
 });
 
-// The test games, with pictures.
-const pictured = () => testCatalog(testGames.map((game) => ({ ...game, cover_url: `/${game.slug}.webp`, icon_url: `/${game.slug}-icon.webp` })));
-
 // A download running, two waiting.
 const downloads: DownloadEntry[] = [
   { slug: 'zebu-run', doneMb: 100, paused: false, speed: 0 },
@@ -98,7 +95,7 @@ async function mountFrame({ friendsOpen = false, saved = downloads } = {}) {
       <AppBody />
     </>,
     {
-      catalog: pictured(),
+      catalog: picturedCatalog(),
       saved: { downloads: saved },
       answers: {
         ...signedInStart(),
@@ -217,7 +214,7 @@ describe("a home row's pager", () => {
 
   it('hands the focus from "Précédent" to "Tout voir" when a wider window fits the row in one page', async () => {
     stopBlurring = blurDisabledLikeTheEngine();
-    running = renderWithStore(<RowOfAll />, { answers: null, catalog: pictured() }).running;
+    running = renderWithStore(<RowOfAll />, { answers: null, catalog: picturedCatalog() }).running;
     const track = screen.getByRole('heading').closest('section')!.lastElementChild as HTMLElement;
     let width = 1000;
     Object.defineProperties(track, {

@@ -2,7 +2,7 @@ import { act, cleanup, fireEvent, screen, waitFor, within } from '@testing-libra
 import { afterEach, describe, expect, it } from 'vitest';
 import { settle } from '../../../tests/support/fakeShell';
 import { renderWithStore } from '../../../tests/support/render';
-import { quietStart, type TestStore, type TestStoreOptions } from '../../../tests/support/store';
+import { picturedCatalog, quietStart, type TestStore, type TestStoreOptions } from '../../../tests/support/store';
 import { MainArea } from '../MainArea';
 import { TitleBar } from './TitleBar';
 
@@ -54,7 +54,7 @@ describe('the title bar', () => {
   });
 
   it('hands the focus from "Retour", disabled once the history is empty, to the main area of the view it opened', async () => {
-    mount({ answers: null }, true);
+    mount({ answers: null, catalog: picturedCatalog() }, true);
     fireEvent.click(within(screen.getByRole('banner')).getByRole('button', { name: 'Catalogue' }));
     act(() => tab('Retour').focus());
     fireEvent.click(tab('Retour'));
