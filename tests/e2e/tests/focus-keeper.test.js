@@ -1,7 +1,7 @@
 // The keyboard alone through the changes that take the focused control away, in the real client,
 // signed in with a download running: the friends panel's buttons, the search's Enter, the bell's
-// panel, a row's pager through a resize, Escape away from an open panel and the downloads view's
-// buttons. After each key the test reads where the focus went; it falls to the page's body only
+// panel, a row's pager through a resize, Escape away from an open panel, Tab through every view
+// and the downloads view's buttons. After each key the test reads where the focus went; it falls to the page's body only
 // on the search box's Escape. The whole walk is printed as the test's diagnostics.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
@@ -31,8 +31,11 @@ const FOCUSED = `
   const element = document.activeElement;
   if (!element || element === document.body) return 'body';
   if (element.tagName === 'MAIN') return 'main';
-  const part = element.closest('[role=dialog]') ? 'panel' : element.closest('header, main, aside, footer')?.tagName.toLowerCase();
-  const name = (element.getAttribute('aria-label') ?? element.textContent).trim().replace(/\\s+/g, ' ').slice(0, 48);
+  const part = ['[role=dialog]', 'aside', 'main', 'footer', 'header'].find((where) => element.closest(where))?.replace('[role=dialog]', 'panel');
+  const labelledBy = element.getAttribute('aria-labelledby');
+  const label = element.getAttribute('aria-label') ?? element.labels?.[0]?.textContent ??
+    (labelledBy && document.getElementById(labelledBy)?.textContent) ?? element.textContent;
+  const name = label.trim().replace(/\\s+/g, ' ').slice(0, 48);
   return name + ' (' + part + ')' + (element.matches(':focus-visible') ? '' : ' [no ring]');`;
 
 // The test puts the focus on a control as Tab would, its ring shown.
@@ -178,6 +181,23 @@ test('the focus goes to the nearest control, or the main area, through every cha
   await screenshot(driver, 'focus-keeper-card-at-bottom');
   assert.ok(ring.ring <= ring.main && ring.ring <= ring.bar, `the card's outline ends at ${ring.ring}, the area at ${ring.main}`);
   await driver.manage().window().setRect({ width: 1440, height: 900 });
+
+  // Every view from its tab or button: Tab from there through the title bar into the view and
+  // five stops on inside it.
+  for (const [name, css] of [
+    ['Accueil', 'header nav button:nth-of-type(1)'],
+    ['Catalogue', 'header nav button:nth-of-type(2)'],
+    ['Bibliothèque', 'header nav button:nth-of-type(3)'],
+    ['Liste de souhaits', 'header nav button:nth-of-type(4)'],
+    ['Paramètres', 'header button[aria-label="Paramètres"]'],
+  ]) {
+    await focusOn(driver, css);
+    await press(`Enter on "${name}"`, [Key.ENTER], () =>
+      driver.executeScript('return document.querySelector(arguments[0]).getAttribute("aria-current") === "page"', css),
+    );
+    for (let stop = 0; stop < 20 && !(await focused()).endsWith('(main)'); stop++) await press('Tab', [Key.TAB]);
+    for (let stop = 0; stop < 5; stop++) assert.notEqual(await press('Tab', [Key.TAB]), 'body', `Tab in the view of "${name}"`);
+  }
 
   // The downloads view: "Passer en premier", the queue's "Annuler" and the current download's
   // "Annuler" each go with their download.
