@@ -1,8 +1,9 @@
 // The keyboard alone through the changes that take the focused control away, in the real client,
 // signed in with a download running: the friends panel's buttons, the search's Enter, the bell's
 // panel, a row's pager through a resize, Escape away from an open panel, Tab through every view
-// and the downloads view's buttons. After each key the test reads where the focus went; it falls to the page's body only
-// on the search box's Escape. The whole walk is printed as the test's diagnostics.
+// and the downloads view's buttons. After each key the test reads where the focus went; it falls
+// to the page's body only on the search box's Escape. The whole walk is printed as the test's
+// diagnostics.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { By, Key } from 'selenium-webdriver';
