@@ -9,7 +9,7 @@ import { errorText } from '../i18n/errors';
 import { useStore } from '../store/StoreProvider';
 import { Icon } from '../ui/icons';
 import { button, surface } from '../ui/patterns';
-import { useHeldFocus } from '../ui/useHeldFocus';
+import { focusLost, focusedPlace, returnFocus } from '../ui/focusPlace';
 import { useModalKeys } from '../ui/useModalKeys';
 import { AuthForm, type AuthFields } from './AuthForm';
 import { GoogleMark } from './GoogleMark';
@@ -20,16 +20,17 @@ export function AuthDialog() {
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const card = useRef<HTMLDivElement>(null);
-  const opener = useHeldFocus();
-  const wasOpen = useRef(false);
   const open = mode !== null;
   useModalKeys(card, open);
 
+  // Once closed, the focus goes back to the control that had it at the opening, or to its place.
   useLayoutEffect(() => {
-    if (open && !wasOpen.current) opener.hold();
-    if (!open && wasOpen.current) opener.settle();
-    wasOpen.current = open;
-  }, [open, opener]);
+    if (!open) return;
+    const place = focusedPlace();
+    return () => {
+      if (place && focusLost(place)) returnFocus(place);
+    };
+  }, [open]);
   // The form is built anew for each mode.
   useLayoutEffect(() => {
     if (mode) card.current?.querySelector<HTMLInputElement>('input[name="email"]')?.focus();

@@ -1,5 +1,6 @@
 // The application frame under the one store: the ambient background, the title bar, the body
 // and the download bar fill the window in a column; the sign-in dialog and the toasts lie above.
+// The keeper of the keyboard's focus watches the whole of it.
 // A failure outside every view shows the general error text in place of all of it.
 import { useState } from 'react';
 import { AuthDialog } from '../account/AuthDialog';
@@ -12,6 +13,7 @@ import { DownloadBar } from '../views/downloads/DownloadBar';
 import { AmbientBackground } from './AmbientBackground';
 import { AppBody } from './AppBody';
 import { ErrorBoundary } from './ErrorBoundary';
+import { FocusKeeper } from './FocusKeeper';
 import { TitleBar } from './titlebar/TitleBar';
 import { ToastStack } from './ToastStack';
 
@@ -22,6 +24,7 @@ export function AppShell({ catalog }: { catalog: Catalog }) {
   return (
     <StoreProvider store={store}>
       <FriendsProvider friends={friends}>
+        <FocusKeeper />
         <ErrorBoundary className="flex h-full items-center justify-center">
           <div className="relative flex h-full flex-col overflow-hidden">
             <AmbientBackground />

@@ -1,8 +1,9 @@
-import { act, cleanup, render, screen } from '@testing-library/react';
+import { act, cleanup, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { startTestStore, type TestStore } from '../../tests/support/store';
 import { StoreProvider, useGameState, useStore } from '../store/StoreProvider';
 import * as library from '../views/library/LibraryView';
+import { FocusKeeper } from './FocusKeeper';
 import { MainArea } from './MainArea';
 
 let running: TestStore;
@@ -28,6 +29,7 @@ const mount = () => {
   });
   return render(
     <StoreProvider store={running.store}>
+      <FocusKeeper />
       <MainArea />
       {['lemur-jump', 'zebu-run', 'baobab', 'vanilla-farm'].map((slug) => (
         <Status key={slug} slug={slug} />
@@ -94,13 +96,13 @@ describe('a change of route', () => {
 });
 
 describe('the keyboard focus at a change of route', () => {
-  it('goes to the main area when the control that opened the new view went with the old one', () => {
+  it('goes to the main area when the control that opened the new view went with the old one', async () => {
     mount();
     const [opener] = screen.getAllByRole('button') as [HTMLElement];
     act(() => opener.focus());
     act(() => running.value().go({ view: 'wishlist' }));
     expect(opener.isConnected).toBe(false);
-    expect(document.activeElement).toBe(screen.getByRole('main'));
+    await waitFor(() => expect(document.activeElement).toBe(screen.getByRole('main')));
   });
 
   it('stays on a control outside the view that had it', () => {

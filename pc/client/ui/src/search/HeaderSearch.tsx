@@ -2,7 +2,8 @@
 // is empty, the keyboard to move through them, and Ctrl+K (or Meta+K) from anywhere to reach it.
 // The panels stay open while the focus is anywhere in the search (Tab goes from the box to the
 // panel's buttons, then on to the title bar); a button that empties the box or the recent searches
-// gives the focus back to the box.
+// gives the focus back to the box. A search picked or submitted takes the focus from the box (the
+// focus keeper gives it to the main area, where the new view opens); Escape lets it go.
 import { useEffect, useId, useMemo, useRef, useState, type FocusEvent, type KeyboardEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { CatalogGame } from '../catalog/catalogGame';
@@ -10,6 +11,7 @@ import { clearRecentSearches, loadRecentSearches, saveRecentSearch } from '../ca
 import { indexAhead } from '../catalog/search';
 import { enterChoice, moveHighlight, searchBoxResults } from '../catalog/searchBox';
 import { useStore } from '../store/StoreProvider';
+import { letFocusGo } from '../ui/focusKeeper';
 import { Icon } from '../ui/icons';
 import { badge, field } from '../ui/patterns';
 import { RecentSearchesPanel, SearchResultsPanel, searchRowId } from './SearchPanels';
@@ -54,10 +56,13 @@ export function HeaderSearch() {
     setHighlight(-1);
   }
 
-  function close() {
+  /** Shuts and takes the focus from the search; `dismissed` leaves it on nothing at all. */
+  function close(dismissed = false) {
     shut();
     const focused = document.activeElement;
-    if (focused instanceof HTMLElement && root.current?.contains(focused)) focused.blur();
+    if (!(focused instanceof HTMLElement) || !root.current?.contains(focused)) return;
+    if (dismissed) letFocusGo(focused);
+    else focused.blur();
   }
 
   function leave(event: FocusEvent) {
@@ -93,7 +98,7 @@ export function HeaderSearch() {
         return;
       }
       case 'Escape':
-        close();
+        close(true);
     }
   }
 

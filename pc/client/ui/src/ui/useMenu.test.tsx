@@ -1,12 +1,12 @@
 // The page's two menus from the keyboard: the account menu and a friend's menu.
-import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { settle } from '../../tests/support/fakeShell';
-import { quietStart, startTestStore, type TestStore } from '../../tests/support/store';
+import { renderWithStore } from '../../tests/support/render';
+import { quietStart, type TestStore } from '../../tests/support/store';
 import { testUser } from '../../tests/support/user';
 import { AccountMenu } from '../account/AccountMenu';
 import { FriendMenu } from '../app/friends/FriendMenu';
-import { StoreProvider } from '../store/StoreProvider';
 
 vi.mock('../bridge/browser');
 
@@ -21,13 +21,13 @@ const onRemove = vi.fn();
 const onBlock = vi.fn();
 
 async function mountAccountMenu() {
-  running = startTestStore({ answers: { ...quietStart, account_me: { result: testUser() }, account_logout: { result: null } } });
-  render(
-    <StoreProvider store={running.store}>
+  running = renderWithStore(
+    <>
       <AccountMenu />
       <button type="button">Réduire</button>
-    </StoreProvider>,
-  );
+    </>,
+    { answers: { ...quietStart, account_me: { result: testUser() }, account_logout: { result: null } } },
+  ).running;
   await act(settle);
 }
 
@@ -115,7 +115,7 @@ describe('the focus after a choice', () => {
     fireEvent.click(document.activeElement!, { detail: 0 });
     await act(settle);
     expect(running!.value().user).toBeNull();
-    expect(document.activeElement).toBe(screen.getByRole('button', { name: 'Se connecter' }));
+    await waitFor(() => expect(document.activeElement).toBe(screen.getByRole('button', { name: 'Se connecter' })));
   });
 
   it("goes to each step's first item in a friend's menu, and back to the trigger when it shuts", async () => {

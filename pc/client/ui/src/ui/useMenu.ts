@@ -31,11 +31,8 @@ export function useMenu(open: boolean, setOpen: (open: boolean) => void, toggle:
   const menu = useRef<HTMLDivElement>(null);
   const [focusRequest, setFocusRequest] = useState(0);
 
-  const close = useCallback(() => {
-    if (own.current?.contains(document.activeElement)) trigger.current?.focus();
-    setOpen(false);
-  }, [setOpen]);
-  useDismiss(own, open, close);
+  const shut = useCallback(() => setOpen(false), [setOpen]);
+  const close = useDismiss(own, trigger, open, shut);
 
   useLayoutEffect(() => {
     if (focusRequest > 0) menu.current?.querySelector<HTMLElement>(itemSelector)?.focus();

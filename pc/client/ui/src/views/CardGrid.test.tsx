@@ -5,7 +5,7 @@ import { renderWithStore } from '../../tests/support/render';
 import type { TestStore } from '../../tests/support/store';
 import { summary } from '../../tests/support/summary';
 import { toCatalogGame, type CatalogGame } from '../catalog/catalogGame';
-import { StoreProvider, useStore } from '../store/StoreProvider';
+import { useStore } from '../store/StoreProvider';
 import { CardGrid } from './CardGrid';
 import { gridColumns, gridWindow, skippedSpace } from './gridWindow';
 
@@ -221,11 +221,7 @@ describe('a grid of 3,000 games', () => {
     running = rendered.running;
     scrollTo(10 * rowPitch);
     act(() => card('Game 52')!.focus());
-    rendered.rerender(
-      <StoreProvider store={running.store}>
-        <Scrolling games={answer()} />
-      </StoreProvider>,
-    );
+    rendered.rerender(<Scrolling games={answer()} />);
     expect(focusedTitle()).toBe(focusedAfter);
   });
 
@@ -233,11 +229,7 @@ describe('a grid of 3,000 games', () => {
     const rendered = renderWithStore(<Scrolling games={games} />, { answers: null });
     running = rendered.running;
     act(() => card('Game 2')!.focus());
-    rendered.rerender(
-      <StoreProvider store={running.store}>
-        <Scrolling games={[]} />
-      </StoreProvider>,
-    );
+    rendered.rerender(<Scrolling games={[]} />);
     expect(document.activeElement).toBe(area().querySelector('p'));
   });
 
@@ -258,11 +250,7 @@ describe('a grid of 3,000 games', () => {
     const rendered = renderWithStore(<Scrolling games={[]} />, { answers: null });
     running = rendered.running;
     expect(area().textContent).toBe('Rien');
-    rendered.rerender(
-      <StoreProvider store={running.store}>
-        <Scrolling games={games} />
-      </StoreProvider>,
-    );
+    rendered.rerender(<Scrolling games={games} />);
     scrollTo(300 * rowPitch);
     expect(cardTitles()).toContain('Game 1500');
   });

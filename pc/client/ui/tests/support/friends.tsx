@@ -1,10 +1,11 @@
-// Draws components under a running test store and a fresh friends store, as the page does, and
-// gives friends records to answer with.
+// Draws components under a running test store and a fresh friends store, with the keeper of the
+// keyboard's focus, as the page does, and gives friends records to answer with.
 import { render, type RenderResult } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { createFriendsStore, type FriendsStore } from '../../src/friends/friendsStore';
 import { FriendsProvider } from '../../src/friends/FriendsProvider';
 import type { FriendPerson, FriendsOverview } from '../../src/friends/types';
+import { FocusKeeper } from '../../src/app/FocusKeeper';
 import { StoreProvider } from '../../src/store/StoreProvider';
 import type { Reply } from './fakeShell';
 import { quietStart, startTestStore, type TestStore, type TestStoreOptions } from './store';
@@ -73,6 +74,7 @@ export function renderWithFriends(
   const friends = createFriendsStore({ storage: options.storage ?? memoryStorage(), timers: running.timers });
   const rendered = render(
     <StoreProvider store={running.store}>
+      <FocusKeeper />
       <FriendsProvider friends={friends}>{ui}</FriendsProvider>
     </StoreProvider>,
   );

@@ -71,6 +71,10 @@ export function testCatalog(games: readonly GameSummary[] = testGames, fromServe
   return catalog;
 }
 
+/** The test games with their pictures, for views that draw them. */
+export const picturedCatalog = () =>
+  testCatalog(testGames.map((game) => ({ ...game, cover_url: `/${game.slug}.webp`, icon_url: `/${game.slug}-icon.webp` })));
+
 export interface TestStoreOptions {
   /** Fake-shell answers; null runs the store outside the shell. */
   answers?: Answers | null;

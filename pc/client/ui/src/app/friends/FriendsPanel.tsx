@@ -10,7 +10,6 @@ import { useFriendAction } from '../../friends/useFriendAction';
 import { searchMaxLength, useFriendSearch } from '../../friends/useFriendSearch';
 import { Icon } from '../../ui/icons';
 import { button, buttonRadius, field, surface } from '../../ui/patterns';
-import { useFocusSuccessor } from '../../ui/useFocusSuccessor';
 import { BlockedList } from './BlockedList';
 import { FriendMenu } from './FriendMenu';
 import { FriendsSection } from './FriendsSection';
@@ -25,8 +24,6 @@ export function FriendsPanel() {
   const { data, suggestions } = useFriendsStore();
   const search = useFriendSearch();
   const { busy, run } = useFriendAction(search.setRelation);
-  // A row that goes away with the focus (a friend removed, a request answered) hands it on.
-  const focus = useFocusSuccessor<HTMLElement>();
 
   const add = (username: string) => run(username, () => friendsRequests.add(username), 'friends.ok.outgoing');
   const accept = (username: string) => run(username, () => friendsRequests.accept(username), 'friends.ok.friend');
@@ -77,9 +74,6 @@ export function FriendsPanel() {
 
   return (
     <aside
-      ref={focus.container}
-      onFocus={focus.onFocus}
-      onBlur={focus.onBlur}
       aria-label={t('friends.title')}
       className={`relative z-10 flex w-80 shrink-0 flex-col ${surface.sidePanel}`}
     >

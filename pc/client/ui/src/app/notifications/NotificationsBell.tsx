@@ -1,5 +1,6 @@
 // The notifications bell of the title bar: the unread badge and, under it, the panel with the
-// newest notifications.
+// newest notifications. Whatever shuts the panel (a notification pressed, Escape, a press
+// outside) gives the focus back to the bell when it was in the panel.
 import { useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Icon } from '../../ui/icons';
@@ -16,7 +17,7 @@ export function NotificationsBell() {
   const bell = useBell();
   const own = useRef<HTMLDivElement>(null);
   const trigger = useRef<HTMLButtonElement>(null);
-  useDismiss(own, bell.open, bell.close, trigger);
+  const close = useDismiss(own, trigger, bell.open, bell.close);
   const count = unreadBadge(bell.unread);
   return (
     <div ref={own} className="relative">
@@ -64,7 +65,16 @@ export function NotificationsBell() {
             ) : !bell.items || bell.items.length === 0 ? (
               <p className="px-3 py-8 text-center text-sm text-muted">{t('notes.empty')}</p>
             ) : (
-              bell.items.map((item) => <NotificationRow key={item.id} item={item} onPress={() => bell.press(item)} />)
+              bell.items.map((item) => (
+                <NotificationRow
+                  key={item.id}
+                  item={item}
+                  onPress={() => {
+                    close();
+                    bell.press(item);
+                  }}
+                />
+              ))
             )}
           </div>
         </div>

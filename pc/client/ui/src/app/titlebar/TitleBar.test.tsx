@@ -1,8 +1,9 @@
-import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { act, cleanup, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { settle } from '../../../tests/support/fakeShell';
-import { quietStart, startTestStore, type TestStore, type TestStoreOptions } from '../../../tests/support/store';
-import { StoreProvider } from '../../store/StoreProvider';
+import { renderWithStore } from '../../../tests/support/render';
+import { picturedCatalog, quietStart, type TestStore, type TestStoreOptions } from '../../../tests/support/store';
+import { MainArea } from '../MainArea';
 import { TitleBar } from './TitleBar';
 
 let running: TestStore;
@@ -11,13 +12,17 @@ afterEach(() => {
   running?.stop();
 });
 
-function mount(options: TestStoreOptions = {}) {
-  running = startTestStore(options);
-  return render(
-    <StoreProvider store={running.store}>
+/** The title bar, and the main area under it when asked. */
+function mount(options: TestStoreOptions = {}, withMainArea = false) {
+  const rendered = renderWithStore(
+    <>
       <TitleBar />
-    </StoreProvider>,
+      {withMainArea && <MainArea />}
+    </>,
+    options,
   );
+  running = rendered.running;
+  return rendered;
 }
 
 const tab = (name: string) => screen.getByRole('button', { name });
@@ -48,13 +53,13 @@ describe('the title bar', () => {
     expect(running.value().route).toEqual({ view: 'settings' });
   });
 
-  it('hands the focus from "Retour" to the logo once the history is empty', () => {
-    mount({ answers: null });
-    fireEvent.click(tab('Catalogue'));
-    tab('Retour').focus();
+  it('hands the focus from "Retour", disabled once the history is empty, to the main area of the view it opened', async () => {
+    mount({ answers: null, catalog: picturedCatalog() }, true);
+    fireEvent.click(within(screen.getByRole('banner')).getByRole('button', { name: 'Catalogue' }));
+    act(() => tab('Retour').focus());
     fireEvent.click(tab('Retour'));
     expect(tab('Retour')).toHaveProperty('disabled', true);
-    expect(document.activeElement).toBe(screen.getByRole('button', { name: /Zumi Store/ }));
+    await waitFor(() => expect(document.activeElement).toBe(screen.getByRole('main')));
   });
 
   it.each([

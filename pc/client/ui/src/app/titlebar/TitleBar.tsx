@@ -5,7 +5,6 @@
 // spacer gives its width first, then the search box's field (its shortcut hint stays); below the
 // default width the logo shows its mark alone and the tabs and buttons draw closer, and below
 // 1280 px the account button shows its avatar alone.
-import { useEffect } from 'react';
 import { useTranslation } from 'react-i18next';
 import { AccountMenu } from '../../account/AccountMenu';
 import { HeaderSearch } from '../../search/HeaderSearch';
@@ -14,7 +13,6 @@ import { FriendsToggle } from '../friends/FriendsToggle';
 import { NotificationsBell } from '../notifications/NotificationsBell';
 import { Icon } from '../../ui/icons';
 import { surface } from '../../ui/patterns';
-import { useHeldFocus } from '../../ui/useHeldFocus';
 import { AppLogo } from './AppLogo';
 import { NavTabs } from './NavTabs';
 import { DownloadsButton, SettingsButton } from './ShortcutButtons';
@@ -23,9 +21,6 @@ import { WindowButtons } from './WindowButtons';
 export function TitleBar() {
   const { t } = useTranslation();
   const { back, canGoBack, go, user } = useStore();
-  // "Retour", disabled once the history is empty, hands the focus on to the logo.
-  const backFocus = useHeldFocus();
-  useEffect(() => backFocus.settle(), [canGoBack, backFocus]);
   return (
     <header
       data-zumi-drag-region=""
@@ -35,10 +30,7 @@ export function TitleBar() {
         type="button"
         aria-label={t('app.back')}
         disabled={!canGoBack}
-        onClick={() => {
-          backFocus.hold();
-          back();
-        }}
+        onClick={back}
         className="flex size-9 shrink-0 items-center justify-center rounded-lg text-white/70 transition-colors hover:bg-white/10 hover:text-white disabled:pointer-events-none disabled:opacity-25"
       >
         <Icon.back className="size-[18px]" />

@@ -3,14 +3,13 @@
 // (`reachable.ts`), each in its own column of the track; the columns of the others stay empty, and
 // the last card, always drawn, keeps the track's whole width and page count. The track's 4 px of
 // padding all round (its side padding outside the row's edges) hold the focused card's outline.
-import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { useCallback, useLayoutEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { CatalogGame } from '../../catalog/catalogGame';
 import { rowPages, type RowPages } from '../../lib/rowPages';
 import { GameCard } from '../../ui/GameCard';
 import { Icon } from '../../ui/icons';
 import { button, buttonRadius } from '../../ui/patterns';
-import { useHeldFocus } from '../../ui/useHeldFocus';
 import { focusedItem, reachableSpans } from '../reachable';
 import { rowWindow, type RowWindow } from './rowWindow';
 
@@ -57,12 +56,7 @@ export function GameRow({ title, items, onSeeAll }: { title: string; items: Cata
     return () => observer.disconnect();
   }, [measure, items.length]);
 
-  // A page button disabled on reaching the end hands the focus to its neighbour.
-  const pager = useHeldFocus();
-  useEffect(() => pager.settle(), [pages, pager]);
-
   const turn = (direction: 1 | -1) => {
-    pager.hold();
     const track = trackRef.current;
     track?.scrollBy({ left: direction * track.clientWidth, behavior: 'smooth' });
   };

@@ -1,4 +1,4 @@
-import { act, cleanup, fireEvent, screen, within } from '@testing-library/react';
+import { act, cleanup, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { cardTitles } from '../../../tests/support/cards';
 import { renderWithStore } from '../../../tests/support/render';
@@ -74,14 +74,14 @@ describe('a row of games', () => {
     expect(track.scrollBy).toHaveBeenLastCalledWith({ left: -1000, behavior: 'smooth' });
   });
 
-  it('hands the focus from "Suivant" to "Précédent" when it reaches the last page', () => {
+  it('hands the focus from "Suivant" to "Précédent" when it reaches the last page', async () => {
     const { scrollTo } = mountRowOfTwoPages();
     const next = screen.getByRole('button', { name: 'Suivant' });
-    next.focus();
+    act(() => next.focus());
     fireEvent.click(next);
     scrollTo(160);
     expect(next).toHaveProperty('disabled', true);
-    expect(document.activeElement).toBe(screen.getByRole('button', { name: 'Précédent' }));
+    await waitFor(() => expect(document.activeElement).toBe(screen.getByRole('button', { name: 'Précédent' })));
   });
 
   it('has one page while its track has no width', () => {

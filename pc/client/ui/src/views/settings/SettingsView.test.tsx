@@ -2,7 +2,8 @@ import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testi
 import { afterEach, describe, expect, it } from 'vitest';
 import '../../i18n/setup';
 import { installFakeShell, settle, type Answers, type FakeShell } from '../../../tests/support/fakeShell';
-import { dropFocusToBody } from '../../../tests/support/focus';
+import { blurDisabledLikeTheEngine } from '../../../tests/support/focus';
+import { keepFocus } from '../../ui/focusKeeper';
 import { SettingsView } from './SettingsView';
 
 let shell: FakeShell | undefined;
@@ -307,27 +308,32 @@ describe('page-only settings', () => {
 });
 
 describe('the keyboard\'s focus through a command', () => {
-  // Each control is disabled while its command runs, and the engine takes the focus from it; the
-  // focus comes back to it, or to the field when "Appliquer" stays disabled after applying.
+  // Each control is disabled while its command runs, and the engine takes the focus from it: the
+  // page's focus keeper lends it to a neighbour meanwhile, and gives it back to the control once
+  // enabled, or leaves it on the field when "Appliquer" stays disabled after applying.
+  const stops: (() => void)[] = [];
+  afterEach(() => stops.splice(0).forEach((stop) => stop()));
   it.each<[string, string, () => HTMLButtonElement | HTMLSelectElement, () => HTMLElement]>([
     ['a preset limit chosen', 'set_download_limit', limitSelect, limitSelect],
     ['the close-to-tray switch toggled', 'set_close_to_tray', traySwitch, traySwitch],
     ['a folder chosen with "Changer"', 'choose_installation_folder', changeButton, changeButton],
     ['a custom limit applied', 'set_download_limit', applyButton, customField],
   ])('comes back after %s', async (_, cmd, control, focusedAfter) => {
+    stops.push(keepFocus({ mainArea: () => null, view: () => null }), blurDisabledLikeTheEngine());
     const { fake } = await open();
     if (control === applyButton) {
       fireEvent.change(limitSelect(), { target: { value: 'custom' } });
       fireEvent.change(customField(), { target: { value: '3' } });
     }
     fake.hold(cmd);
-    control().focus();
+    act(() => control().focus());
     if (control === limitSelect) fireEvent.change(limitSelect(), { target: { value: '2' } });
     else fireEvent.click(control());
     expect(control().disabled).toBe(true);
-    dropFocusToBody();
+    await waitFor(() => expect(document.activeElement).not.toBe(document.body));
+    expect(document.activeElement).not.toBe(control());
     fake.release(cmd, { result: cmd === 'choose_installation_folder' ? '/mnt/jeux' : null });
     await act(() => settle());
-    expect(document.activeElement).toBe(focusedAfter());
+    await waitFor(() => expect(document.activeElement).toBe(focusedAfter()));
   });
 });

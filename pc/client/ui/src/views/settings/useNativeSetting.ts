@@ -1,12 +1,9 @@
 // One native setting as a control holds it: the value read each time the control is shown,
 // the busy flag of a command under way and the failure to show. Outside the shell nothing is
-// read, so the value stays unknown and the control stays disabled. A control that sends with
-// the keyboard's focus gets it back when it is enabled again (or its neighbour, when it stays
-// disabled).
+// read, so the value stays unknown and the control stays disabled.
 import { useEffect, useState } from 'react';
 import type { AnswerOf } from '../../bridge/commands';
 import { invoke, isInShell } from '../../bridge/native';
-import { useHeldFocus } from '../../ui/useHeldFocus';
 
 /** A failure to show: the failure value of the command, whatever it is. */
 export interface Failure {
@@ -45,12 +42,6 @@ export function useNativeSetting<C extends ReadCommand>(
   const [busy, setBusy] = useState(false);
   const [failure, setFailure] = useState<Failure>();
   const { readFailure, onRead } = options;
-  const focus = useHeldFocus();
-
-  useEffect(() => {
-    if (!busy) focus.settle();
-  }, [busy, focus]);
-
   useEffect(() => {
     if (!isInShell()) return;
     let shown = true;
@@ -73,7 +64,6 @@ export function useNativeSetting<C extends ReadCommand>(
   }, []);
 
   async function send<A>(command: () => Promise<A>, applied: (answer: A) => void) {
-    focus.hold();
     setBusy(true);
     setFailure(undefined);
     try {

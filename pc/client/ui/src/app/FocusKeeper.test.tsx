@@ -1,0 +1,275 @@
+// The keyboard's focus through the changes that take its control away, in the signed-in frame
+// (title bar, main area, friends panel): it goes to the nearest control, or to the main area when
+// the change opened another view, and falls to the page's body only after a press on a bare part
+// of the page or the search box's Escape. The engine's blur of a disabled control is played by
+// hand (happy-dom does not do it).
+import { act, cleanup, fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { settle } from '../../tests/support/fakeShell';
+import { blurDisabledLikeTheEngine, engineBlur } from '../../tests/support/focus';
+import { overview, person, renderWithFriends, signedInStart, type RenderedWithFriends } from '../../tests/support/friends';
+import { renderWithStore } from '../../tests/support/render';
+import { picturedCatalog, type TestStore } from '../../tests/support/store';
+import type { FriendPerson, FriendsOverview } from '../friends/types';
+import type { NotificationItem } from '../notifications/items';
+import { useStore } from '../store/StoreProvider';
+import type { DownloadEntry } from '../store/types';
+import { GameRow } from '../views/home/GameRow';
+import { AppBody } from './AppBody';
+import { TitleBar } from './titlebar/TitleBar';
+
+let mounted: RenderedWithFriends | undefined;
+let running: TestStore | undefined;
+let stopBlurring: (() => void) | undefined;
+// The opener module loads on first use: loaded here, its calls come without delay.
+beforeAll(() => import('../bridge/opener'));
+afterEach(() => {
+  cleanup();
+  mounted?.running.stop();
+  running?.stop();
+  stopBlurring?.();
+  mounted = running = stopBlurring = undefined;
+});
+
+/** What holds the focus: its accessible name, "main" for the main area, "body" for nothing. */
+function focused(): string {
+  const element = document.activeElement;
+  if (!element || element === document.body) return 'body';
+  if (element.tagName === 'MAIN') return 'main';
+  return element.getAttribute('aria-label') ?? element.textContent?.trim() ?? '';
+}
+
+/** The server's friends lists, changed by the requests as the server would. */
+function friendsServer() {
+  let lists: FriendsOverview = overview({
+    friends: [person('lina')],
+    incoming: [person('kanto'), person('rado')],
+    outgoing: [person('nomena'), person('hery')],
+  });
+  let suggestions: FriendPerson[] = [person('sitraka', { relation: 'none' }), person('tahiry', { relation: 'none' })];
+  const without = (people: FriendPerson[], username: string) => people.filter((one) => one.username !== username);
+  return (args: Record<string, unknown>) => {
+    const [method, path] = [String(args.method), String(args.path)];
+    const name = path.split('/')[5] ?? '';
+    if (method === 'GET' && path === '/api/v1/me/friends') return { result: lists };
+    if (method === 'GET' && path === '/api/v1/me/friends/suggestions') return { result: suggestions };
+    if (method === 'POST' && path.endsWith('/accept')) {
+      lists = { ...lists, incoming: without(lists.incoming, name), friends: [...lists.friends, person(name)] };
+      return { result: { relation: 'friend' } };
+    }
+    if (method === 'POST' && path === '/api/v1/me/friends') {
+      const username = String((args.body as { username: string }).username);
+      suggestions = suggestions.map((one) => (one.username === username ? { ...one, relation: 'outgoing' } : one));
+      lists = { ...lists, outgoing: [...lists.outgoing, person(username)] };
+      return { result: { relation: 'outgoing' } };
+    }
+    if (method === 'DELETE') {
+      lists = { ...lists, outgoing: without(lists.outgoing, name) };
+      return { result: null };
+    }
+    return { error: 'api_error' };
+  };
+}
+
+const notification = (id: number, data: Record<string, unknown>): NotificationItem => ({
+  id,
+  kind: 'wishlist_sale',
+  read: false,
+  created_at: new Date().toISOString(),
+  data: { price_mga: 1000, old_price_mga: 2000, ...data },
+});
+
+// A download running, two waiting.
+const downloads: DownloadEntry[] = [
+  { slug: 'zebu-run', doneMb: 100, paused: false, speed: 0 },
+  { slug: 'vanilla-farm', doneMb: 0, paused: true, speed: 0 },
+  { slug: 'lemur-jump', doneMb: 0, paused: true, speed: 0 },
+];
+
+/** The signed-in frame: title bar, main area and, when asked, the friends panel. */
+async function mountFrame({ friendsOpen = false, saved = downloads } = {}) {
+  stopBlurring = blurDisabledLikeTheEngine();
+  mounted = renderWithFriends(
+    <>
+      <TitleBar />
+      <AppBody />
+    </>,
+    {
+      catalog: picturedCatalog(),
+      saved: { downloads: saved },
+      answers: {
+        ...signedInStart(),
+        friends_api: friendsServer(),
+        account_notifications: {
+          result: { items: [notification(1, { title: 'Baobab', slug: 'baobab' }), notification(2, { title: 'Zebu Run' })], unread: 2 },
+        },
+        account_notifications_read: { result: { unread: 0 } },
+        install_game: { result: null },
+        cancel_game: { result: null },
+      },
+    },
+  );
+  await act(() => settle());
+  if (friendsOpen) {
+    act(() => mounted!.friends.setOpen(true));
+    await act(() => settle(10));
+  }
+}
+
+const button = (name: string, scope: HTMLElement = document.body) => within(scope).getByRole('button', { name });
+const panel = () => screen.getByRole('complementary', { name: 'Amis' });
+const bell = () => screen.getByRole('button', { name: 'Notifications' });
+/** Focuses `element` and presses it from the keyboard. */
+const press = (element: HTMLElement) => {
+  act(() => element.focus());
+  fireEvent.click(element, { detail: 0 });
+};
+
+describe('a control of the friends panel busy, then gone with its row', () => {
+  it.each([
+    ['"Accepter" of a request', 'Demandes reçues', 'Accepter', 'rado'],
+    ['"Ajouter" of a suggestion', 'Suggestions', 'Ajouter', 'tahiry'],
+    ['"Annuler la demande" of a request sent', 'Demandes envoyées', 'Annuler la demande', 'hery'],
+  ])('hands the focus on from %s to the same button of the next row', async (_, section, name, nextPerson) => {
+    await mountFrame({ friendsOpen: true });
+    const [first] = within(screen.getByRole('region', { name: section })).getAllByRole('button', { name }) as [HTMLElement];
+    mounted!.running.shell!.hold('friends_api');
+    press(first);
+    expect(first).toHaveProperty('disabled', true);
+    // While it works, a neighbour holds the focus, never the page's body.
+    await waitFor(() => expect(focused()).not.toBe('body'));
+    expect(document.activeElement).not.toBe(first);
+    expect(panel().contains(document.activeElement)).toBe(true);
+
+    mounted!.running.shell!.release('friends_api');
+    await act(() => settle(10));
+    await waitFor(() => expect(first.isConnected).toBe(false));
+    await waitFor(() => expect(focused()).toBe(name));
+    expect(document.activeElement!.closest('[data-username]')!.getAttribute('data-username')).toBe(nextPerson);
+  });
+});
+
+describe('a button of the downloads view that goes with its download', () => {
+  const current = () => screen.getByRole('region', { name: 'En cours' });
+  const lastWaiting = () => screen.getAllByRole('listitem').at(-1)!;
+  it.each([
+    ['"Annuler" of the only download', downloads.slice(0, 1), () => button('Annuler', current()), 'main'],
+    ['"Passer en premier" of the last one waiting', downloads, () => button('Passer en premier', lastWaiting()), 'Annuler'],
+    ['"Annuler" of the last one waiting', downloads, () => button('Annuler', lastWaiting()), 'Annuler'],
+  ])('hands the focus on from %s to the nearest control of the view, or the view', async (_, saved, control, expected) => {
+    await mountFrame({ saved });
+    act(() => mounted!.running.value().go({ view: 'downloads' }));
+    const pressed = control();
+    press(pressed);
+    await act(() => settle());
+    expect(pressed.isConnected).toBe(false);
+    await waitFor(() => expect(focused()).toBe(expected));
+    expect(screen.getByRole('main').contains(document.activeElement)).toBe(true);
+  });
+});
+
+describe('the search box', () => {
+  it.each([
+    ['a picked result', ['ArrowDown', 'Enter'], { view: 'game', slug: 'baobab' }],
+    ['a query', ['Enter'], { view: 'catalog', query: 'baobab' }],
+  ])('gives the focus to the main area when Enter on %s opens a view', async (_, keys, route) => {
+    await mountFrame();
+    const box = screen.getByRole('combobox');
+    act(() => box.focus());
+    fireEvent.change(box, { target: { value: 'baobab' } });
+    for (const key of keys) fireEvent.keyDown(box, { key });
+    expect(mounted!.running.value().route).toEqual(route);
+    await waitFor(() => expect(focused()).toBe('main'));
+  });
+});
+
+describe('the bell panel', () => {
+  it('hands the focus from "Tout marquer comme lu", gone, to the first notification', async () => {
+    await mountFrame();
+    press(bell());
+    await act(() => settle());
+    const markAll = button('Tout marquer comme lu');
+    press(markAll);
+    expect(markAll.isConnected).toBe(false);
+    await waitFor(() => expect(focused()).toMatch(/^Baobab est en promotion/));
+    expect(screen.getByRole('dialog', { name: 'Notifications' })).toBeTruthy();
+  });
+
+  it("gives the focus back to the bell when a notification opens its game's page and shuts the panel", async () => {
+    await mountFrame();
+    press(bell());
+    await act(() => settle());
+    press(screen.getByRole('button', { name: /^Baobab est en promotion/ }));
+    expect(mounted!.running.value().route).toEqual({ view: 'game', slug: 'baobab' });
+    expect(screen.queryByRole('dialog')).toBeNull();
+    await act(() => settle());
+    expect(document.activeElement).toBe(bell());
+  });
+});
+
+describe("a home row's pager", () => {
+  function RowOfAll() {
+    return <GameRow title="Nouveautés" items={[...useStore().catalog.games]} onSeeAll={() => {}} />;
+  }
+
+  it('hands the focus from "Précédent" to "Tout voir" when a wider window fits the row in one page', async () => {
+    stopBlurring = blurDisabledLikeTheEngine();
+    running = renderWithStore(<RowOfAll />, { answers: null, catalog: picturedCatalog() }).running;
+    const track = screen.getByRole('heading').closest('section')!.lastElementChild as HTMLElement;
+    let width = 1000;
+    Object.defineProperties(track, {
+      clientWidth: { get: () => width },
+      scrollWidth: { get: () => Math.max(width, 1160) },
+      scrollLeft: { get: () => (width < 1160 ? 160 : 0) },
+    });
+    fireEvent.scroll(track);
+    const previous = button('Précédent');
+    act(() => previous.focus());
+    width = 1400;
+    fireEvent.scroll(track);
+    expect(previous).toHaveProperty('disabled', true);
+    await waitFor(() => expect(focused()).toBe('Tout voir'));
+  });
+});
+
+describe('Escape while the bell panel is open and the focus is elsewhere', () => {
+  it('shuts the panel and leaves the focus on the control the Tab key reached', async () => {
+    await mountFrame();
+    press(bell());
+    await act(() => settle());
+    const account = screen.getByRole('button', { name: /Ravo/ });
+    act(() => account.focus());
+    fireEvent.keyDown(account, { key: 'Escape' });
+    expect(screen.queryByRole('dialog')).toBeNull();
+    await act(() => settle());
+    expect(document.activeElement).toBe(account);
+  });
+
+  it('shuts the panel, and the search box reached by Ctrl+K lets the focus go', async () => {
+    await mountFrame();
+    press(bell());
+    await act(() => settle());
+    fireEvent.keyDown(window, { key: 'k', ctrlKey: true });
+    const box = screen.getByRole('combobox');
+    expect(document.activeElement).toBe(box);
+    fireEvent.keyDown(box, { key: 'Escape' });
+    expect(screen.queryByRole('dialog')).toBeNull();
+    await act(() => settle());
+    expect(focused()).toBe('body');
+  });
+});
+
+describe('the falls that stay on the body', () => {
+  it('leaves the focus where a press on a bare part of the page put it, through later changes', async () => {
+    await mountFrame();
+    act(() => mounted!.running.value().go({ view: 'downloads' }));
+    const pause = button('Reprendre');
+    act(() => pause.focus());
+    // The title bar's spacer: a bare part (in the main area, the area itself takes the focus).
+    fireEvent.mouseDown(screen.getByRole('banner').querySelector('div[data-zumi-drag-region]')!);
+    act(() => engineBlur(pause));
+    act(() => mounted!.running.value().go({ view: 'wishlist' }));
+    await act(() => settle());
+    expect(focused()).toBe('body');
+  });
+});
