@@ -193,21 +193,19 @@ std::optional<GlReader> GlReader::fork_copy(Clock::time_point deadline, EndChild
 GlReader::GlReader(pid_t pid, int output, int ended, Clock::time_point deadline, EndChild end)
     : pid_(pid), output_(output), ended_(ended), deadline_(deadline), end_(end) {
     // Without a pidfd the child's end cannot be awaited within the deadline: no answer.
-    if (pid_ >= 0 && ended_ < 0) answer_ = "";
+    if (pid_ >= 0 && !ended_) answer_ = "";
 }
 
 GlReader::GlReader(GlReader&& other) noexcept
     : pid_(std::exchange(other.pid_, -1)),
-      output_(std::exchange(other.output_, -1)),
-      ended_(std::exchange(other.ended_, -1)),
+      output_(std::move(other.output_)),
+      ended_(std::move(other.ended_)),
       deadline_(other.deadline_),
       end_(other.end_),
       answer_(std::move(other.answer_)) {}
 
 GlReader::~GlReader() {
-    if (output_ >= 0) close(output_);
     end_and_reap();
-    if (ended_ >= 0) close(ended_);
 }
 
 void GlReader::end_child(pid_t pid) {
@@ -234,19 +232,18 @@ std::string GlReader::answer() {
 // Reads the child's output until it closes it (at its end), it grows past the answer's limit or
 // the deadline passes.
 void GlReader::collect(std::string& output) {
-    while (output_ >= 0 && output.size() <= gl_answer_limit) {
+    while (output_ && output.size() <= gl_answer_limit) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - Clock::now());
         if (left.count() <= 0) return;
-        pollfd readable{output_, POLLIN, 0};
+        pollfd readable{output_.get(), POLLIN, 0};
         const int ready = poll(&readable, 1, static_cast<int>(left.count()));
         if (ready < 0 && errno == EINTR) continue;
         if (ready <= 0) return;
         char chunk[512];
-        const ssize_t n = read(output_, chunk, sizeof chunk);
+        const ssize_t n = read(output_.get(), chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            close(output_);
-            output_ = -1;
+            output_.reset();
             return;
         }
         output.append(chunk, static_cast<std::size_t>(n));
@@ -257,7 +254,7 @@ void GlReader::collect(std::string& output) {
 bool GlReader::await_end(int& status) const {
     for (;;) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - Clock::now());
-        pollfd ended{ended_, POLLIN, 0};
+        pollfd ended{ended_.get(), POLLIN, 0};
         const int ready = poll(&ended, 1, static_cast<int>(std::max<long>(left.count(), 0)));
         if (ready < 0 && errno == EINTR) continue;
         return ready > 0 && waitpid(pid_, &status, WNOHANG) == pid_;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "common/files/unique_fd.hpp"
 #include "shell/toolkit_display.hpp"
 
 namespace zumi {
@@ -68,8 +69,8 @@ class GlReader {
     void end_and_reap();
 
     pid_t pid_ = -1;
-    int output_ = -1;  // the read end of the child's standard output
-    int ended_ = -1;   // the child's pidfd: readable once it has ended
+    UniqueFd output_;  // the read end of the child's standard output
+    UniqueFd ended_;   // the child's pidfd: readable once it has ended
     Clock::time_point deadline_;
     EndChild end_;
     std::optional<std::string> answer_;
