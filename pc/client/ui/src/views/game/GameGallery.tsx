@@ -9,7 +9,7 @@ export function GameGallery({ game, pictures }: { game: CatalogGame; pictures: s
   const [chosen, choose] = useState(0);
   const shown = indexWithin(chosen, pictures.length);
   return (
-    <div className="grid gap-3 2xl:grid-cols-[minmax(0,1fr)_160px]">
+    <div className="grid gap-3 main-2xl:grid-cols-[minmax(0,1fr)_160px]">
       <img
         src={pictures[shown]}
         alt={game.title}
@@ -17,7 +17,7 @@ export function GameGallery({ game, pictures }: { game: CatalogGame; pictures: s
         className={`aspect-video w-full object-cover ${surface.pictureFrame}`}
       />
       {pictures.length > 1 && (
-        <div className="grid grid-cols-5 content-start gap-3 2xl:grid-cols-1">
+        <div className="grid grid-cols-5 content-start gap-3 main-2xl:grid-cols-1">
           {pictures.map((picture, index) => (
             <button
               key={`${index}:${picture}`}
