@@ -159,7 +159,10 @@ const FAULTS = `
     if (main.scrollTop + main.clientHeight >= main.scrollHeight) break;
   }
   main.scrollTop = start;
-  return [...judged].flatMap(([control, faults]) => faults.map((fault) => describe(control) + ': ' + fault));`;
+  return {
+    faults: [...judged].flatMap(([control, faults]) => faults.map((fault) => describe(control) + ': ' + fault)),
+    controls: [...judged.keys()].map((control) => ({ control, what: describe(control) })),
+  };`;
 
 const VIEWS = [
   { name: 'home', open: (driver) => openTab(driver, 'Accueil', null) },
@@ -202,14 +205,21 @@ async function setFriendsPanel(driver, open) {
 }
 
 // Reads the faults once the page stands still; a fault seen twice in a row is kept (a slide or a
-// download's figures may change between two reads).
-async function faultsOf(driver, scope = null) {
+// download's figures may change between two reads). With `names`, also asks the engine for the
+// accessible name of every control judged (one request each, so only where asked).
+async function faultsOf(driver, { scope = null, names = false } = {}) {
   await afterMotion(driver);
   const first = await driver.executeScript(FAULTS, scope);
-  if (first.length === 0) return first;
+  const unnamed = [];
+  if (names) {
+    for (const { control, what } of first.controls) {
+      if (!(await control.getAccessibleName()).trim()) unnamed.push(`${what}: no accessible name in the engine`);
+    }
+  }
+  if (first.faults.length === 0) return unnamed;
   await afterMotion(driver);
-  const second = new Set(await driver.executeScript(FAULTS, scope));
-  return first.filter((fault) => second.has(fault));
+  const second = new Set((await driver.executeScript(FAULTS, scope)).faults);
+  return [...first.faults.filter((fault) => second.has(fault)), ...unnamed];
 }
 
 test('every control fits its card and the window at every width, with the friends panel shut and open', async (t) => {
@@ -245,7 +255,7 @@ test('every control fits its card and the window at every width, with the friend
         if (PICTURED.has(state) || (view.name === 'library' && width === 1440)) {
           await screenshot(driver, `layout-${view.name}-${width}-${open ? 'panel' : 'no-panel'}`);
         }
-        for (const fault of await faultsOf(driver)) faults.push(`${view.name} at ${width} px, friends panel ${open ? 'open' : 'shut'}: ${fault}`);
+        for (const fault of await faultsOf(driver, { names: state === '1100 open' })) faults.push(`${view.name} at ${width} px, friends panel ${open ? 'open' : 'shut'}: ${fault}`);
       }
     }
   }
@@ -256,7 +266,7 @@ test('every control fits its card and the window at every width, with the friend
   await click(driver, By.css('header button[aria-label="Notifications"]'), 'the bell');
   const panel = await waitFor(() => findCss(driver, '[role=dialog][aria-label="Notifications"]'), { what: "the bell's panel" });
   await screenshot(driver, 'layout-bell-1100-panel');
-  for (const fault of await faultsOf(driver, panel)) faults.push(`bell's panel at 1100 px, friends panel open: ${fault}`);
+  for (const fault of await faultsOf(driver, { scope: panel, names: true })) faults.push(`bell's panel at 1100 px, friends panel open: ${fault}`);
 
   assert.deepEqual(faults, []);
 });
