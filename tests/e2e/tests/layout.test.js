@@ -39,7 +39,7 @@ const OWNED = ['Baolina Cup', 'Lemur Quest'];
 const GAME = 'Nosy Drift';
 // The cases kept as pictures: every view at both ends of the widths with the panel open, and the
 // library at the default width.
-const PICTURED = new Set(['1100 open', '1920 open']);
+const pictured = (view, width, open) => (open && (width === 1100 || width === 1920)) || (view === 'library' && width === 1440);
 
 // In the page: the faults of the visible controls inside `arguments[0]` (the whole page when
 // null), read at every scroll position of the main area that brings new controls wholly into view.
@@ -251,11 +251,9 @@ test('every control fits its card and the window at every width, with the friend
       await setFriendsPanel(driver, open);
       for (const width of WIDTHS) {
         await setWidth(driver, width);
-        const state = `${width} ${open ? 'open' : 'shut'}`;
-        if (PICTURED.has(state) || (view.name === 'library' && width === 1440)) {
-          await screenshot(driver, `layout-${view.name}-${width}-${open ? 'panel' : 'no-panel'}`);
-        }
-        for (const fault of await faultsOf(driver, { names: state === '1100 open' })) faults.push(`${view.name} at ${width} px, friends panel ${open ? 'open' : 'shut'}: ${fault}`);
+        if (pictured(view.name, width, open)) await screenshot(driver, `layout-${view.name}-${width}-${open ? 'panel' : 'no-panel'}`);
+        const state = `${view.name} at ${width} px, friends panel ${open ? 'open' : 'shut'}`;
+        for (const fault of await faultsOf(driver, { names: open && width === 1100 })) faults.push(`${state}: ${fault}`);
       }
     }
   }
