@@ -8,16 +8,18 @@ import { surface } from '../../ui/patterns';
 export function GameGallery({ game, pictures }: { game: CatalogGame; pictures: string[] }) {
   const [chosen, choose] = useState(0);
   const shown = indexWithin(chosen, pictures.length);
+  const thumbnails = pictures.length > 1;
+  // The thumbnails' column exists only with thumbnails: a single picture takes the whole width.
   return (
-    <div className="grid gap-3 2xl:grid-cols-[minmax(0,1fr)_160px]">
+    <div className={`grid gap-3 ${thumbnails ? 'main-2xl:grid-cols-[minmax(0,1fr)_160px]' : ''}`}>
       <img
         src={pictures[shown]}
         alt={game.title}
         decoding="async"
         className={`aspect-video w-full object-cover ${surface.pictureFrame}`}
       />
-      {pictures.length > 1 && (
-        <div className="grid grid-cols-5 content-start gap-3 2xl:grid-cols-1">
+      {thumbnails && (
+        <div className="grid grid-cols-5 content-start gap-3 main-2xl:grid-cols-1">
           {pictures.map((picture, index) => (
             <button
               key={`${index}:${picture}`}

@@ -32,7 +32,7 @@ export function GamePage({ slug }: { slug: string }) {
   return (
     <article>
       <GameHero game={game} />
-      <div className="grid gap-10 p-8 xl:grid-cols-[minmax(0,1fr)_340px]">
+      <div className="grid gap-10 p-8 main-xl:grid-cols-[minmax(0,1fr)_340px]">
         <div className="min-w-0 space-y-12">
           <GameGallery game={game} pictures={gamePagePictures(game).gallery} />
           <GameAbout game={game} />
@@ -43,7 +43,7 @@ export function GamePage({ slug }: { slug: string }) {
       </div>
       <section className="border-t border-line p-8">
         <h2 className={sectionTitle}>{t('game.similar')}</h2>
-        <div className="grid grid-cols-4 items-start gap-5 2xl:grid-cols-6">
+        <div className="grid grid-cols-4 items-start gap-5 main-2xl:grid-cols-6">
           {similarGames(catalog.games, game).map((other) => (
             <GameCard key={other.slug} game={other} />
           ))}
@@ -104,7 +104,7 @@ function GameHero({ game }: { game: CatalogGame }) {
 function GameAbout({ game }: { game: CatalogGame }) {
   const { t } = useTranslation();
   return (
-    <div className="grid gap-10 2xl:grid-cols-2">
+    <div className="grid gap-10 main-2xl:grid-cols-2">
       <section>
         <h2 className={sectionTitle}>{t('game.about')}</h2>
         <p className="text-lg text-white/85">{game.description}</p>
@@ -113,7 +113,7 @@ function GameAbout({ game }: { game: CatalogGame }) {
       {game.features.length > 0 && (
         <section>
           <h2 className={sectionTitle}>{t('game.features')}</h2>
-          <ul className="grid grid-cols-2 gap-3">
+          <ul className="grid gap-3 main-sm:grid-cols-2">
             {game.features.map((feature) => (
               <li key={feature} className={`flex items-start gap-3 p-4 text-sm ${surface.card}`}>
                 <Icon.check aria-hidden="true" className="mt-0.5 size-4 shrink-0 text-accent-2" />
@@ -132,7 +132,7 @@ function GameReviews() {
   return (
     <section>
       <h2 className={sectionTitle}>{t('game.reviewsTitle')}</h2>
-      <ul className="grid grid-cols-3 gap-4">
+      <ul className="grid gap-4 main-lg:grid-cols-3">
         {demoReviews.map((review) => (
           <li key={review.author} className={`space-y-3 p-5 ${surface.card}`}>
             <p>
@@ -160,7 +160,7 @@ function GameSide({ game }: { game: CatalogGame }) {
     [t('game.size'), formatSize(game.sizeMb)],
   ];
   return (
-    <aside className="space-y-5 self-start xl:sticky xl:top-8">
+    <aside className="space-y-5 self-start main-xl:sticky main-xl:top-8">
       <section className={`p-5 ${surface.card}`}>
         <h2 className="mb-4 font-display text-xl font-bold">{t('game.info')}</h2>
         <dl className="space-y-3 text-sm">

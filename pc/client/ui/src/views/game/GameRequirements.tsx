@@ -9,7 +9,7 @@ export function GameRequirements({ game }: { game: CatalogGame }) {
   return (
     <section>
       <h2 className="mb-5 font-display text-2xl font-bold">{t('game.requirements')}</h2>
-      <div className="grid grid-cols-2 gap-4">
+      <div className="grid gap-4 main-lg:grid-cols-2">
         <SpecCard title={t('game.minimum')} spec={game.minimum} border="border-line" />
         <SpecCard title={t('game.recommended')} spec={game.recommended} border="border-accent/40" />
       </div>

@@ -96,7 +96,7 @@ export function GameRow({ title, items, onSeeAll }: { title: string; items: Cata
         ref={trackRef}
         onScroll={measure}
         onFocus={measure}
-        className="scroll-row -mx-1 grid snap-x scroll-px-1 px-1 pt-1 pb-3 snap-proximity auto-cols-[calc((100%-100px)/6)] grid-flow-col gap-5 overflow-x-auto 2xl:auto-cols-[calc((100%-140px)/8)]"
+        className="scroll-row -mx-1 grid snap-x scroll-px-1 px-1 pt-1 pb-3 snap-proximity auto-cols-[calc((100%-100px)/6)] grid-flow-col gap-5 overflow-x-auto main-2xl:auto-cols-[calc((100%-140px)/8)]"
       >
         {reachableSpans(items.length, drawn, drawn.focused).flatMap(({ first, end }) =>
           items.slice(first, end).map((game, offset) => (

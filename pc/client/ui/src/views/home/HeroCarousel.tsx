@@ -66,7 +66,7 @@ export function HeroCarousel() {
       <div className="hero-shade absolute inset-0" />
       <div className="absolute inset-x-10 bottom-10 flex items-end justify-between gap-10">
         <SlideText key={game.slug} game={game} />
-        <div className="hidden shrink-0 gap-3 lg:flex">
+        <div className="hidden shrink-0 gap-3 main-lg:flex">
           {slides.map((slide, index) => (
             <SlideThumb
               key={slide.slug}
@@ -118,7 +118,7 @@ function SlideText({ game }: { game: CatalogGame }) {
         )}
       </div>
       <p className="mt-4 line-clamp-2 text-white/75">{game.description}</p>
-      <div className="mt-6 flex items-center gap-3">
+      <div className="mt-6 flex flex-wrap items-center gap-3">
         <GameActionButton slug={game.slug} size="lg" />
         <WishButton slug={game.slug} className="size-13" />
         <button
@@ -144,7 +144,7 @@ interface SlideThumbProps {
 function SlideThumb({ game, line, running, onChoose }: SlideThumbProps) {
   const isCurrent = line === 'current';
   return (
-    <button type="button" aria-label={game.title} onClick={onChoose} className="group w-28 text-left 2xl:w-40">
+    <button type="button" aria-label={game.title} onClick={onChoose} className="group w-28 text-left main-2xl:w-40">
       <img
         src={slideThumbPicture(game)}
         alt=""

@@ -90,13 +90,15 @@ function ContinueCard({ choice: { game, entry } }: { choice: ContinueChoice<Cata
 function LibraryCard({ game, entry }: { game: CatalogGame; entry: InstalledEntry | undefined }) {
   const { t } = useTranslation();
   const { go, uninstall } = useStore();
+  // The action row runs under the cover across the card: beside the cover, a card of the list's
+  // narrowest column has too little room for the longer labels ("Téléchargement 42 %").
   return (
-    <li className={`group flex items-center gap-4 p-3 transition-colors hover:border-white/20 ${surface.card}`}>
+    <li className={`group grid grid-cols-[96px_minmax(0,1fr)] gap-x-4 gap-y-3 p-3 transition-colors hover:border-white/20 ${surface.card}`}>
       <button
         type="button"
         aria-label={game.title}
         onClick={() => go({ view: 'game', slug: game.slug })}
-        className="h-32 w-24 shrink-0 overflow-hidden rounded-lg"
+        className="h-32 w-24 overflow-hidden rounded-lg"
       >
         <img
           src={cardPicture(game)}
@@ -106,27 +108,25 @@ function LibraryCard({ game, entry }: { game: CatalogGame; entry: InstalledEntry
           className="size-full object-cover transition-transform duration-500 group-hover:scale-105"
         />
       </button>
-      <div className="flex min-w-0 flex-1 flex-col items-start gap-3">
-        <div className="w-full min-w-0">
-          <p className="truncate font-semibold">{game.title}</p>
-          <p className="truncate text-sm text-muted">
-            {entry ? `${formatPlaytime(entry.playtimeMin)} · ${formatSize(game.sizeMb)}` : t('library.never')}
-          </p>
-        </div>
-        <div className="flex items-center gap-2">
-          <GameActionButton slug={game.slug} />
-          {entry && (
-            <button
-              type="button"
-              aria-label={t('action.uninstall')}
-              title={t('action.uninstall')}
-              onClick={() => void uninstall(game.slug)}
-              className={`flex size-11 items-center justify-center opacity-0 transition-opacity group-hover:opacity-100 focus-visible:opacity-100 ${buttonRadius.large} ${button.ghost}`}
-            >
-              <Icon.uninstall className="size-4" />
-            </button>
-          )}
-        </div>
+      <div className="min-w-0 self-center">
+        <p className="truncate font-semibold">{game.title}</p>
+        <p className="truncate text-sm text-muted">
+          {entry ? `${formatPlaytime(entry.playtimeMin)} · ${formatSize(game.sizeMb)}` : t('library.never')}
+        </p>
+      </div>
+      <div className="col-span-2 flex items-center gap-2">
+        <GameActionButton slug={game.slug} />
+        {entry && (
+          <button
+            type="button"
+            aria-label={t('action.uninstall')}
+            title={t('action.uninstall')}
+            onClick={() => void uninstall(game.slug)}
+            className={`flex size-11 items-center justify-center opacity-0 transition-opacity group-hover:opacity-100 focus-visible:opacity-100 ${buttonRadius.large} ${button.ghost}`}
+          >
+            <Icon.uninstall className="size-4" />
+          </button>
+        )}
       </div>
     </li>
   );

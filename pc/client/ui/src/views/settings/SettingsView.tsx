@@ -1,5 +1,5 @@
 // The settings view: downloads and payment at the left, the application and its version at
-// the right (one column below 1280 px). Only the installation folder, the download limit and
+// the right (one column while the main area is narrower than 1280 px). Only the installation folder, the download limit and
 // closing to the tray reach the native side; the other settings change their own look only.
 import { useId, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
@@ -46,7 +46,7 @@ export function SettingsView() {
   return (
     <div className="p-8">
       <h1 className="mb-8 font-display text-4xl font-extrabold tracking-tight">{t('settings.title')}</h1>
-      <div className="grid grid-cols-1 gap-10 xl:grid-cols-2">
+      <div className="grid grid-cols-1 gap-10 main-xl:grid-cols-2">
         <Column>
           <SettingsSection title={t('settings.downloads')}>
             <InstallationFolderRow />
