@@ -65,9 +65,8 @@ DrawingMode DrawingMode::read() {
         return mode;
     }
     const auto opened = opened_toolkit_display();
-    if (!started && !can_open_gpu_device(device_folder())) {
-        mode.renderer_ = "";
-    } else if (!opened || (started && started->display != *opened)) {
+    const bool no_gpu_device = !started && !can_open_gpu_device(device_folder());
+    if (no_gpu_device || !opened || (started && started->display != *opened)) {
         mode.renderer_ = "";  // a reading of another display is ended with `started`
     } else if (started) {
         mode.reading_.emplace(std::move(started->reader));
