@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-extern char** environ;
+#include "common/environment/started_programs_environment.hpp"
 
 namespace zumi::platform {
 
@@ -93,9 +93,10 @@ std::expected<Started, std::error_code> spawn(const std::filesystem::path& progr
     argv.push_back(nullptr);
     // Registered before it starts, so no moment passes in which it runs unprotected.
     RunningProgram registration(program);
+    std::vector<char*> environment = started_programs_environment();
     pid_t pid = -1;
     if (int rc = ::posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attributes,
-                               argv.data(), environ)) {
+                               argv.data(), environment.data())) {
         return std::unexpected(std::error_code(rc, std::generic_category()));
     }
     return Started{pid, std::move(registration)};

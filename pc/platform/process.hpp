@@ -2,9 +2,11 @@
 // Starting a program and waiting for its end.
 //
 // The program starts with the given working folder, no arguments beyond its own name, this
-// process's environment and standard streams, and nothing else of ours: every other descriptor
-// is closed in it, its signal mask is empty and every signal has its default action. It counts
-// as a running program (running_programs.hpp) until its end has been seen.
+// process's environment (without the entry kept from the programs it starts:
+// common/environment/started_programs_environment.hpp) and standard streams, and nothing else of
+// ours: every other descriptor is closed in it, its signal mask is empty and every signal has its
+// default action. It counts as a running program (running_programs.hpp) until its end has been
+// seen.
 
 #include <sys/types.h>
 

@@ -8,15 +8,13 @@
 #include <cstdlib>
 #include <utility>
 
+#include "shell/compositing_switch.hpp"
+#include "shell/gpu_devices.hpp"
 #include "shell/software_gl.hpp"
 
 namespace zumi {
 
 namespace {
-
-bool engine_decides() {
-    return std::getenv("WEBKIT_DISABLE_COMPOSITING_MODE") != nullptr;
-}
 
 // The reading started at the program's start, and the display it reads. Never destroyed: a
 // program that ends without a window leaves its reader to the reader's own alarm.
@@ -48,7 +46,11 @@ GlReader::Clock::time_point reading_deadline() {
 }  // namespace
 
 void DrawingMode::start_reading() {
-    if (engine_decides() || started_reading()) return;
+    if (GlReader::reads_here() || user_set_compositing_switch() || started_reading()) return;
+    if (!can_open_gpu_device(device_folder())) {
+        if (GlReader::has_one_thread()) ready_compositing_switch();
+        return;
+    }
     const auto display = expected_toolkit_display(std::getenv);
     if (!display) return;
     std::optional<GlReader> reader = GlReader::start_at_program_start(*display, reading_deadline());
@@ -58,12 +60,13 @@ void DrawingMode::start_reading() {
 DrawingMode DrawingMode::read() {
     DrawingMode mode;
     std::optional<StartedReading> started = std::exchange(started_reading(), std::nullopt);
-    if (engine_decides()) {
+    if (user_set_compositing_switch()) {
         mode.engine_decides_ = true;
         return mode;
     }
     const auto opened = opened_toolkit_display();
-    if (!opened || (started && started->display != *opened)) {
+    const bool no_gpu_device = !started && !can_open_gpu_device(device_folder());
+    if (no_gpu_device || !opened || (started && started->display != *opened)) {
         mode.renderer_ = "";  // a reading of another display is ended with `started`
     } else if (started) {
         mode.reading_.emplace(std::move(started->reader));

@@ -1,7 +1,8 @@
 #pragma once
 // How a program's windows draw their pages, by the display's GL: without compositing (the
-// engine's hardware-acceleration policy "never") where GL draws on the processor or cannot be
-// read, composited (the engine's default) on a hardware renderer. docs/shell.md, "Drawing mode".
+// engine's hardware-acceleration policy "never", and its own switch where the program's start
+// tells it) where GL draws on the processor, cannot be read or the user can open no GPU device,
+// composited (the engine's default) on a hardware renderer. docs/shell.md, "Drawing mode".
 
 #include <optional>
 #include <string>
@@ -15,15 +16,17 @@ namespace zumi {
 class DrawingMode {
   public:
     // Starts reading the GL of the display GTK will open, beside the program's own start: run at
-    // the program's very start by the pre-initialiser that every program building windows links
+    // the program's very start by the pre-initialiser that the programs building windows link
     // (zumi_gl_reading_at_start). Nothing is read when the user's WEBKIT_DISABLE_COMPOSITING_MODE
-    // leaves the drawing mode to the engine. Returns in the reader's copy of the program too,
-    // which then goes on to answer (GlReader::start_at_program_start).
+    // leaves the drawing mode to the engine, in a reader, or when the user can open no GPU device:
+    // the engine's switch is then readied (ready_compositing_switch) while the program has one
+    // thread. Returns in the reader's copy of the program too, which then goes on to answer
+    // (GlReader::start_at_program_start).
     static void start_reading();
 
     // After gtk_init: takes the reading started for the display GTK opened, or starts one now
-    // when none was started. A reading of another display than the one GTK opened counts as no
-    // GL, and so does a display that is neither X11 nor Wayland.
+    // when none was started and a GPU device can be opened. A reading of another display than the
+    // one GTK opened counts as no GL, and so does a display that is neither X11 nor Wayland.
     static DrawingMode read();
 
     // The renderer the windows' drawing mode follows, waiting for the reading the first time (at

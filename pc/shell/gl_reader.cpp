@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string_view>
@@ -63,23 +64,6 @@ __attribute__((constructor(101))) void answer_as_reader() {
     alarm(static_cast<unsigned>(gl_reading_time_limit.count()));
     answer_and_end(asked == platform_word(GlPlatform::wayland) ? GlPlatform::wayland
                                                                : GlPlatform::x11);
-}
-
-// A descriptor that becomes readable once the child `pid` has ended, or -1.
-int open_pidfd(pid_t pid) {
-    return pid < 0 ? -1 : static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-}
-
-// Whether this process has a single thread; false when that cannot be told.
-bool has_one_thread() {
-    DIR* tasks = opendir("/proc/self/task");
-    if (!tasks) return false;
-    int count = 0;
-    while (const dirent* entry = readdir(tasks)) {
-        if (entry->d_name[0] != '.') ++count;
-    }
-    closedir(tasks);
-    return count == 1;
 }
 
 // Whole seconds left until `deadline`, at least one.
@@ -145,8 +129,14 @@ void set_up_copy(int output, Clock::time_point deadline) {
     const int nothing = open("/dev/null", O_RDONLY);
     if (nothing >= 0) dup2(nothing, STDIN_FILENO);
     dup2(output, STDOUT_FILENO);
-    close_range(STDERR_FILENO + 1, ~0U, 0);
+    closefrom(STDERR_FILENO + 1);  // by /proc/self/fd where the system has no close_range
     alarm(seconds_until(deadline));
+}
+
+// Milliseconds left until `deadline`, none once it has passed.
+int milliseconds_until(Clock::time_point deadline) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    return static_cast<int>(std::max<long>(left.count(), 0));
 }
 
 }  // namespace
@@ -155,22 +145,22 @@ std::optional<GlReader> GlReader::start_at_program_start(const ToolkitDisplay& d
                                                          Clock::time_point deadline) {
     if (!has_one_thread()) return start_afresh(display, deadline);
     // The copy reads the display the environment names, as `display` was told from it.
-    std::optional<GlReader> reader = fork_copy(deadline, end_child);
+    std::optional<GlReader> reader = fork_copy(deadline, {});
     if (!reader) copy_reads = display.platform;
     return reader;
 }
 
 GlReader GlReader::start_afresh(const ToolkitDisplay& display, Clock::time_point deadline) {
     int pipe_ends[2];
-    if (pipe2(pipe_ends, O_CLOEXEC) != 0) return GlReader(-1, -1, -1, deadline, end_child);
+    if (pipe2(pipe_ends, O_CLOEXEC) != 0) return GlReader(-1, -1, deadline, {});
     const pid_t pid = spawn_reader(display, pipe_ends[1]);
     close(pipe_ends[1]);
-    return GlReader(pid, pipe_ends[0], open_pidfd(pid), deadline, end_child);
+    return GlReader(pid, pipe_ends[0], deadline, {});
 }
 
 GlReader GlReader::fork_child(const std::function<void()>& child, Clock::time_point deadline,
-                              EndChild end) {
-    std::optional<GlReader> reader = fork_copy(deadline, end);
+                              Watch watch) {
+    std::optional<GlReader> reader = fork_copy(deadline, watch);
     if (!reader) {
         child();
         _exit(1);
@@ -178,23 +168,39 @@ GlReader GlReader::fork_child(const std::function<void()>& child, Clock::time_po
     return std::move(*reader);
 }
 
-std::optional<GlReader> GlReader::fork_copy(Clock::time_point deadline, EndChild end) {
+bool GlReader::reads_here() {
+    return copy_reads || std::getenv(std::string(reader_variable).c_str());
+}
+
+bool GlReader::has_one_thread() {
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks) return false;
+    int count = 0;
+    while (const dirent* entry = readdir(tasks)) {
+        if (entry->d_name[0] != '.') ++count;
+    }
+    closedir(tasks);
+    return count == 1;
+}
+
+std::optional<GlReader> GlReader::fork_copy(Clock::time_point deadline, Watch watch) {
     int pipe_ends[2];
-    if (pipe2(pipe_ends, O_CLOEXEC) != 0) return GlReader(-1, -1, -1, deadline, end);
+    if (pipe2(pipe_ends, O_CLOEXEC) != 0) return GlReader(-1, -1, deadline, watch);
     const pid_t pid = fork();
     if (pid == 0) {
         set_up_copy(pipe_ends[1], deadline);
         return std::nullopt;
     }
     close(pipe_ends[1]);
-    return GlReader(pid, pipe_ends[0], open_pidfd(pid), deadline, end);
+    return GlReader(pid, pipe_ends[0], deadline, watch);
 }
 
-GlReader::GlReader(pid_t pid, int output, int ended, Clock::time_point deadline, EndChild end)
-    : pid_(pid), output_(output), ended_(ended), deadline_(deadline), end_(end) {
-    // Without a pidfd the child's end cannot be awaited within the deadline: no answer.
-    if (pid_ >= 0 && !ended_) answer_ = "";
-}
+GlReader::GlReader(pid_t pid, int output, Clock::time_point deadline, Watch watch)
+    : pid_(pid),
+      output_(output),
+      ended_(pid >= 0 ? (watch.open_pidfd ? watch.open_pidfd : open_pidfd)(pid) : -1),
+      deadline_(deadline),
+      end_(watch.end ? watch.end : end_child) {}
 
 GlReader::GlReader(GlReader&& other) noexcept
     : pid_(std::exchange(other.pid_, -1)),
@@ -208,35 +214,35 @@ GlReader::~GlReader() {
     end_and_reap();
 }
 
-void GlReader::end_child(pid_t pid) {
-    kill(pid, SIGKILL);
+int GlReader::open_pidfd(pid_t pid) {
+    return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+}
+
+void GlReader::end_child(pid_t pid, int pidfd) {
+    if (pidfd >= 0) {
+        syscall(SYS_pidfd_send_signal, pidfd, SIGKILL, nullptr, 0);
+    } else {
+        kill(pid, SIGKILL);
+    }
 }
 
 std::string GlReader::answer() {
     if (answer_) return *answer_;
     std::string output;
     collect(output);
-    int status = 0;
-    const bool ended = pid_ >= 0 && output.size() <= gl_answer_limit && await_end(status);
-    if (ended) {
-        pid_ = -1;
-    } else {
-        end_and_reap();
-    }
-    const bool answered =
-        ended && WIFEXITED(status) && WEXITSTATUS(status) == 0 && output.ends_with('\n');
+    const End end = pid_ >= 0 && output.size() <= gl_answer_limit ? await_end() : End::not_yet;
+    if (end == End::not_yet) end_and_reap();
+    const bool answered = end == End::well && output.ends_with('\n');
     answer_ = answered ? output.substr(0, output.size() - 1) : "";
     return *answer_;
 }
 
-// Reads the child's output until it closes it (at its end), it grows past the answer's limit or
-// the deadline passes.
+// Reads the child's output until it closes it (at its end) or it grows past the answer's limit,
+// waiting for more until the deadline at most.
 void GlReader::collect(std::string& output) {
     while (output_ && output.size() <= gl_answer_limit) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - Clock::now());
-        if (left.count() <= 0) return;
         pollfd readable{output_.get(), POLLIN, 0};
-        const int ready = poll(&readable, 1, static_cast<int>(left.count()));
+        const int ready = poll(&readable, 1, milliseconds_until(deadline_));
         if (ready < 0 && errno == EINTR) continue;
         if (ready <= 0) return;
         char chunk[512];
@@ -250,22 +256,43 @@ void GlReader::collect(std::string& output) {
     }
 }
 
-// Waits until the child has ended, at most until the deadline, and reaps it then.
-bool GlReader::await_end(int& status) const {
+// Waits until the child has ended, at most until the deadline, and reaps it. Its end is awaited
+// on its pidfd, or, without one, looked for every millisecond.
+GlReader::End GlReader::await_end() {
     for (;;) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - Clock::now());
-        pollfd ended{ended_.get(), POLLIN, 0};
-        const int ready = poll(&ended, 1, static_cast<int>(std::max<long>(left.count(), 0)));
-        if (ready < 0 && errno == EINTR) continue;
-        return ready > 0 && waitpid(pid_, &status, WNOHANG) == pid_;
+        int status = 0;
+        const pid_t reaped = waitpid(pid_, &status, WNOHANG);
+        if (reaped < 0 && errno == EINTR) continue;
+        if (reaped == pid_) {
+            pid_ = -1;
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? End::well : End::badly;
+        }
+        if (reaped < 0) {
+            // ECHILD: reaped by the system already (SIGCHLD ignored), its status unknown.
+            pid_ = -1;
+            return errno == ECHILD ? End::well : End::badly;
+        }
+        const int left = milliseconds_until(deadline_);
+        if (left == 0) return End::not_yet;
+        if (ended_) {
+            pollfd ended{ended_.get(), POLLIN, 0};
+            poll(&ended, 1, left);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
 }
 
 // Ends the child and reaps it: at once when it is gone already, otherwise on a thread of its own,
-// which waits for as long as the child takes to end.
+// which waits for as long as the child takes to end. A child no longer ours (reaped by the system)
+// gets no signal.
 void GlReader::end_and_reap() {
     if (pid_ < 0) return;
-    end_(pid_);
+    if (waitpid(pid_, nullptr, WNOHANG) != 0) {
+        pid_ = -1;
+        return;
+    }
+    end_(pid_, ended_.get());
     if (waitpid(pid_, nullptr, WNOHANG) == 0) {
         std::thread([pid = pid_] {
             while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {

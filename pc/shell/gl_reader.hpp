@@ -23,11 +23,19 @@ inline constexpr std::chrono::seconds gl_reading_time_limit{3};
 // A longer answer is no renderer's name: it counts as none.
 inline constexpr std::size_t gl_answer_limit = 4096;
 
+// How a reading's child is followed: stand-ins in tests, none for the system's own.
+struct GlChildWatch {
+    // Gives a pidfd of the child, or -1 (a kernel before 5.3, a seccomp profile that refuses it).
+    int (*open_pidfd)(pid_t) = nullptr;
+    // Ends a child that has not answered by the deadline (SIGKILL): through its pidfd when it has
+    // one, by its pid otherwise.
+    void (*end)(pid_t, int pidfd) = nullptr;
+};
+
 class GlReader {
   public:
     using Clock = std::chrono::steady_clock;
-    // Ends a child that has not answered by the deadline (SIGKILL).
-    using EndChild = void (*)(pid_t);
+    using Watch = GlChildWatch;
 
     // Starts reading `display`'s renderer (gl_renderer_name), to be answered by `deadline`, at the
     // program's very start: from the executable's pre-initialisers, which run before the shared
@@ -45,34 +53,46 @@ class GlReader {
     // output a pipe to the reader, its input /dev/null, its errors ours and no other descriptor.
     // What `child` writes, ended by a line end, is the answer; it must end the copy with _exit.
     static GlReader fork_child(const std::function<void()>& child, Clock::time_point deadline,
-                               EndChild end = end_child);
+                               Watch watch = {});
+
+    // Whether this process is a reader: the copy made at the program's start, or the program
+    // started afresh to read. A reader starts no reading of its own.
+    static bool reads_here();
+
+    // Whether this process has a single thread; false when that cannot be told.
+    static bool has_one_thread();
 
     GlReader(GlReader&& other) noexcept;
     GlReader& operator=(GlReader&&) = delete;
     // A child still running is ended, and reaped off the caller's path.
     ~GlReader();
 
-    // The answer, waiting for the child's end until the deadline at most: empty when the child
-    // could not start, crashed, ended with another status than 0, answered more than
-    // gl_answer_limit bytes or had not ended by then. A child that has not ended is then ended and
-    // reaped later, on a thread of its own.
+    // The answer: empty when the child could not start, crashed, ended with another status than
+    // 0, answered more than gl_answer_limit bytes or had not ended by the deadline. The deadline
+    // bounds the waiting only: an answer given in time is taken when asked for later. A child that
+    // has not ended is then ended and reaped later, on a thread of its own. A child the system
+    // reaped itself (the program ignores SIGCHLD) leaves no status: its line alone counts.
     std::string answer();
 
   private:
-    GlReader(pid_t pid, int output, int ended, Clock::time_point deadline, EndChild end);
+    // How the child ended, as far as can be told.
+    enum class End { not_yet, well, badly };
+
+    GlReader(pid_t pid, int output, Clock::time_point deadline, Watch watch);
     // fork: the reader in the program, none in the copy, whose signals, descriptors and alarm are
     // then set as fork_child says.
-    static std::optional<GlReader> fork_copy(Clock::time_point deadline, EndChild end);
-    static void end_child(pid_t pid);
+    static std::optional<GlReader> fork_copy(Clock::time_point deadline, Watch watch);
+    static int open_pidfd(pid_t pid);
+    static void end_child(pid_t pid, int pidfd);
     void collect(std::string& output);
-    bool await_end(int& status) const;
+    End await_end();
     void end_and_reap();
 
     pid_t pid_ = -1;
     UniqueFd output_;  // the read end of the child's standard output
-    UniqueFd ended_;   // the child's pidfd: readable once it has ended
+    UniqueFd ended_;   // the child's pidfd, readable once it has ended; none without
     Clock::time_point deadline_;
-    EndChild end_;
+    void (*end_)(pid_t, int);
     std::optional<std::string> answer_;
 };
 

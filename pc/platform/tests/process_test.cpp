@@ -5,7 +5,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 
+#include "common/environment/started_programs_environment.hpp"
 #include "platform/tests/program_fixture.hpp"
 
 namespace zumi::platform {
@@ -44,6 +47,25 @@ TEST(StartProgram, RunsInTheWorkingFolderWithNoArgumentsAndNothingOfOurs) {
     ASSERT_TRUE(child.has_value()) << child.error().message();
     EXPECT_EQ(child->wait(), 3);
     EXPECT_EQ(read_text(work / "seen"), work.string() + "\n0\nclosed\nSigBlk:0000000000000000\n");
+}
+
+TEST(StartProgram, GetsOurEnvironmentWithoutTheEntryKeptFromStartedPrograms) {
+    ScratchFolder scratch;
+    write_script(scratch / "probe", "env > seen");
+    ::setenv("ZUMI_PROCESS_TEST_OWN", "1", 1);
+    ::setenv("ZUMI_PROCESS_TEST_SHARED", "2", 1);
+    keep_from_started_programs(std::getenv("ZUMI_PROCESS_TEST_OWN") -
+                               std::strlen("ZUMI_PROCESS_TEST_OWN="));
+
+    auto child = start_program(scratch / "probe", scratch.path());
+    ASSERT_TRUE(child.has_value()) << child.error().message();
+    EXPECT_EQ(child->wait(), 0);
+    const std::string seen = read_text(scratch / "seen");
+    EXPECT_EQ(seen.find("ZUMI_PROCESS_TEST_OWN="), std::string::npos);
+    EXPECT_NE(seen.find("\nZUMI_PROCESS_TEST_SHARED=2\n"), std::string::npos);
+    EXPECT_NE(seen.find("\nPATH="), std::string::npos);
+    ::unsetenv("ZUMI_PROCESS_TEST_OWN");
+    ::unsetenv("ZUMI_PROCESS_TEST_SHARED");
 }
 
 TEST(StartProgram, RefusesWhatCannotRun) {

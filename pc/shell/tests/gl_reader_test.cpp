@@ -1,6 +1,6 @@
 // The reading's child process, whatever it does: its answer counts only when it ended by itself
-// with status 0 after one line, the reading never outlasts its deadline, and no child is left
-// unreaped once it has ended.
+// with status 0 after one line, the reading never outlasts its deadline (with a pidfd or without),
+// an answer given in time is kept past it, and no child is left unreaped once it has ended.
 
 #include "shell/gl_reader.hpp"
 
@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace zumi {
 namespace {
@@ -47,6 +48,9 @@ bool reaped_within(pid_t pid, std::chrono::seconds limit) {
 
 // The child's pid, as the end that does nothing saw it.
 pid_t survivor = -1;
+
+// As on a system that gives no pidfd.
+constexpr GlReader::Watch without_pidfd{.open_pidfd = [](pid_t) { return -1; }};
 
 TEST(GlReader, OnlyAChildThatAnsweredOneLineAndEndedWell) {
     struct Case {
@@ -113,11 +117,52 @@ TEST(GlReader, OnlyAChildThatAnsweredOneLineAndEndedWell) {
          },
          ""},
     };
-    for (const Case& c : cases) {
-        GlReader reader = GlReader::fork_child(c.child, Clock::now() + 1s);
-        EXPECT_EQ(reader.answer(), c.answer) << c.what;
-        EXPECT_EQ(reader.answer(), c.answer) << c.what << ", asked again";
+    for (const auto& [watched, watch] :
+         {std::pair{"a pidfd", GlReader::Watch{}}, std::pair{"no pidfd", without_pidfd}}) {
+        for (const Case& c : cases) {
+            const auto deadline = Clock::now() + 1s;
+            GlReader reader = GlReader::fork_child(c.child, deadline, watch);
+            EXPECT_EQ(reader.answer(), c.answer) << c.what << ", " << watched;
+            EXPECT_LT(Clock::now(), deadline + 200ms) << c.what << ", " << watched;
+            EXPECT_EQ(reader.answer(), c.answer) << c.what << ", " << watched << ", asked again";
+        }
     }
+}
+
+TEST(GlReader, AnAnswerGivenInTimeIsTakenAfterTheDeadline) {
+    for (const auto& [watched, watch] :
+         {std::pair{"a pidfd", GlReader::Watch{}}, std::pair{"no pidfd", without_pidfd}}) {
+        GlReader reader = GlReader::fork_child(
+            [] {
+                say("llvmpipe\n");
+                _exit(0);
+            },
+            Clock::now() + 100ms, watch);
+        std::this_thread::sleep_for(300ms);
+        EXPECT_EQ(reader.answer(), "llvmpipe") << watched;
+    }
+}
+
+// A program may be started with SIGCHLD ignored: the system then reaps its children itself.
+TEST(GlReader, WhenTheSystemReapsTheChildItsLineStillCountsAndNoSignalIsSent) {
+    struct sigaction ignored {};
+    ignored.sa_handler = SIG_IGN;
+    struct sigaction before {};
+    sigaction(SIGCHLD, &ignored, &before);
+    for (const auto& [watched, open_pidfd] : {std::pair{"a pidfd", GlReader::Watch{}.open_pidfd},
+                                              {"no pidfd", without_pidfd.open_pidfd}}) {
+        survivor = -1;
+        GlReader reader = GlReader::fork_child(
+            [] {
+                say("llvmpipe\n");
+                _exit(0);
+            },
+            Clock::now() + 1s,
+            {.open_pidfd = open_pidfd, .end = [](pid_t pid, int) { survivor = pid; }});
+        EXPECT_EQ(reader.answer(), "llvmpipe") << watched;
+        EXPECT_EQ(survivor, -1) << watched << ": a signal was sent to a pid no longer ours";
+    }
+    sigaction(SIGCHLD, &before, nullptr);
 }
 
 TEST(GlReader, AChildThatOutlivesItsKillGivesNoAnswerByTheDeadlineAndIsReapedOnceItEnds) {
@@ -125,7 +170,7 @@ TEST(GlReader, AChildThatOutlivesItsKillGivesNoAnswerByTheDeadlineAndIsReapedOnc
         [] {
             for (;;) pause();
         },
-        Clock::now() + 300ms, [](pid_t pid) { survivor = pid; });
+        Clock::now() + 300ms, {.end = [](pid_t pid, int) { survivor = pid; }});
     EXPECT_EQ(reader.answer(), "");
     ASSERT_GT(survivor, 0);
     // The answer did not wait for the child's end: it still runs.
@@ -142,11 +187,10 @@ TEST(GlReader, AChildNotAskedForItsAnswerIsEndedAndReaped) {
             [] {
                 for (;;) pause();
             },
-            Clock::now() + 60s,
-            [](pid_t pid) {
+            Clock::now() + 60s, {.end = [](pid_t pid, int) {
                 survivor = pid;
                 kill(pid, SIGKILL);
-            });
+            }});
     }
     child = survivor;
     ASSERT_GT(child, 0);

@@ -1,7 +1,10 @@
 // Both programs under a GL driver whose display crashes or hangs as it opens (a stand-in driver
-// preloaded): each still starts and shows its page, and nothing of it stays behind in the driver,
+// preloaded), on a machine with a GPU's device node (a stand-in device folder), so that the GL is
+// read: each still starts and shows its page, and nothing of it stays behind in the driver,
 // neither a thread nor the process that read the GL.
-import { readdir, readFile, readlink } from 'node:fs/promises';
+import { mkdir, mkdtemp, readdir, readFile, readlink, rm, writeFile } from 'node:fs/promises';
+import os from 'node:os';
+import path from 'node:path';
 import { test } from 'node:test';
 
 import { launch, program, waitFor } from '../harness/index.js';
@@ -40,12 +43,16 @@ async function processesOf(home) {
 for (const { name, binary, browserName, env = {}, desktop } of PROGRAMS) {
   for (const { fault, library } of DRIVERS) {
     test(`${name} starts and shows its page when the GL driver ${fault}`, async (t) => {
+      const devices = await mkdtemp(path.join(os.tmpdir(), 'zumi-devices-'));
+      t.after(() => rm(devices, { recursive: true, force: true }));
+      await mkdir(path.join(devices, 'dri'));
+      await writeFile(path.join(devices, 'dri', 'renderD128'), '');
       const file = program(binary);
       const app = await launch({
         binary: file,
         args: ['--automation'],
         browserName,
-        env: { ...env, LD_PRELOAD: program(library) },
+        env: { ...env, LD_PRELOAD: program(library), ZUMI_DEVICE_FOLDER: devices },
         desktop,
       });
       t.after(app.stop);
