@@ -18,6 +18,9 @@ import { friendTone, PersonRow } from './PersonRow';
 import { RelationAction } from './RelationAction';
 import { RowButton } from './RowButton';
 
+/** The panel's id, which the title bar's friends button names as the panel it opens. */
+export const friendsPanelId = 'friends-panel';
+
 export function FriendsPanel() {
   const { t } = useTranslation();
   const friends = useFriends();
@@ -74,6 +77,8 @@ export function FriendsPanel() {
 
   return (
     <aside
+      id={friendsPanelId}
+      data-focus-area
       aria-label={t('friends.title')}
       className={`relative z-10 flex w-80 shrink-0 flex-col ${surface.sidePanel}`}
     >

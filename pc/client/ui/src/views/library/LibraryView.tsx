@@ -55,7 +55,7 @@ export function LibraryView() {
       </ViewHeader>
       {resume && <ContinueCard choice={resume} />}
       {games.length > 0 ? (
-        <ul className="grid grid-cols-[repeat(auto-fill,minmax(300px,1fr))] gap-4">
+        <ul aria-label={t('library.title')} tabIndex={-1} className="grid grid-cols-[repeat(auto-fill,minmax(300px,1fr))] gap-4">
           {games.map((game) => (
             <LibraryCard key={game.slug} game={game} entry={installedEntry(installed, game.slug)} />
           ))}
@@ -91,7 +91,7 @@ function LibraryCard({ game, entry }: { game: CatalogGame; entry: InstalledEntry
   const { t } = useTranslation();
   const { go, uninstall } = useStore();
   return (
-    <li className={`group flex items-center gap-4 p-3 transition-colors hover:border-white/20 ${surface.card}`}>
+    <li data-item={game.slug} className={`group flex items-center gap-4 p-3 transition-colors hover:border-white/20 ${surface.card}`}>
       <button
         type="button"
         aria-label={game.title}
