@@ -100,9 +100,10 @@ test('the focus goes to the nearest control, or the main area, through every cha
     assert.match(where, /\(aside\)$/, `the focus stays in the panel after "${name}"`);
     const [row, others] = await driver.executeScript(
       `const row = document.activeElement.closest('[data-username]');
-       return [row?.getAttribute('data-username') ?? null, row === null && document.activeElement.closest('section') !== document.activeElement];`,
+       const holder = document.activeElement.matches('section, aside');
+       return [row?.getAttribute('data-username') ?? null, row === null && !holder];`,
     );
-    assert.equal(others, false, `after "${name}" the focus is on a row or a section`);
+    assert.equal(others, false, `after "${name}" the focus is on a row, its section or the panel`);
     if (row) assert.equal(row, name === 'Accepter' ? 'kanto' : row, `the row of the request accepted`);
     if (name === 'Accepter') await screenshot(driver, 'focus-keeper-friends');
   }

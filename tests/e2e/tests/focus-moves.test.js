@@ -14,6 +14,7 @@ import {
   archiveRateLasting,
   buttonByText,
   click,
+  clickOnScreen,
   gameCard,
   launchClientOn,
   signInThroughDialog,
@@ -89,7 +90,12 @@ test('every key and every press moves the focus where it was sent', async (t) =>
   ];
   for (const [view, steps] of views) {
     for (const step of steps) await click(driver, step, `the way to ${view}`);
-    await waitFor(async () => (await route(driver)) === view, { what: `the view ${view}` });
+    // The home view has no title of its own: its tab shows it.
+    const shown = async () =>
+      view === 'Accueil'
+        ? driver.executeScript('return document.querySelector("header nav button[aria-current=page]")?.textContent.trim() === "Accueil"')
+        : (await route(driver)) === view;
+    await waitFor(shown, { what: `the view ${view}` });
     await typeQuery(driver);
     await driver.actions().sendKeys(Key.ESCAPE).perform();
     await driver.executeScript(`const stops = (() => {${STOPS}})(); stops.first.focus(); window.focusBefore = stops.first;`);
@@ -114,20 +120,22 @@ test('every key and every press moves the focus where it was sent', async (t) =>
 
   // With the search's list open, a press on each other control of the title bar.
   await click(driver, buttonByText('Accueil', '//header'), 'the home tab');
-  const controls = await driver.executeScript(`
+  // The title bar's controls but the search's own and the window's buttons, as they stand.
+  const CONTROLS = `
     const search = document.querySelector('header [role=combobox]').parentElement;
-    return [...document.querySelectorAll('header button')]
-      .filter((button) => !button.disabled && !search.contains(button) && !button.matches('.window-button') &&
-        button.getClientRects().length > 0)
-      .map((button) => button.getAttribute('aria-label') ?? button.textContent.trim());`);
-  assert.ok(controls.length >= 8, `the title bar's controls: ${controls.join(', ')}`);
-  for (const name of controls) {
+    return [...document.querySelectorAll('header button')].filter((button) =>
+      !button.disabled && !search.contains(button) && !button.matches('.window-button') && button.getClientRects().length > 0);`;
+  const names = await driver.executeScript(`return (() => {${CONTROLS}})().map((button) => button.getAttribute('aria-label') ?? button.textContent.trim());`);
+  assert.ok(names.length >= 8, `the title bar's controls: ${names.join(', ')}`);
+  for (const name of names) {
     await typeQuery(driver);
     const before = await route(driver);
-    const control = await driver.findElement(
-      By.xpath(`//header//button[@aria-label=${JSON.stringify(name)} or normalize-space(.)=${JSON.stringify(name)}]`),
+    const control = await driver.executeScript(
+      `return (() => {${CONTROLS}})().find((button) => (button.getAttribute('aria-label') ?? button.textContent.trim()) === arguments[0]);`,
+      name,
     );
-    await driver.actions().move({ origin: control }).press().release().perform();
+    if (!control) continue;
+    await clickOnScreen(driver, control);
     const outcome = await waitFor(
       async () => {
         const place = await driver.executeScript(

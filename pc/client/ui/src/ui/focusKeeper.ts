@@ -99,10 +99,13 @@ export function keepFocus(options: KeeperOptions): () => void {
       note();
       return;
     }
-    const taker = restore(place);
+    // The borrower gone with its lender (a row and its list): the focus goes on from the lender.
+    const lost = loan?.borrower === place.control ? loan.lender : place;
+    loan = null;
+    const taker = restore(lost);
     note();
-    if (taker && taker !== place.control && place.control.isConnected && place.control.matches(':disabled'))
-      loan = { lender: place, borrower: taker };
+    if (taker && taker !== lost.control && lost.control.isConnected && lost.control.matches(':disabled'))
+      loan = { lender: lost, borrower: taker };
   };
 
   /** The focus lent goes back to its lender once enabled again, or on from its place once it is gone. */
