@@ -97,7 +97,8 @@ test('the focus goes to the nearest control, or the main area, through every cha
     });
     await driver.executeScript('arguments[0].focus({ focusVisible: true })', control);
     const where = await press(`Enter on "${name}"`, [Key.ENTER], () => gone(driver, control));
-    assert.match(where, /\(aside\)$/, `the focus stays in the panel after "${name}"`);
+    // The panel itself, with no outline, when the section went with its last row.
+    assert.match(where, /\(aside\)( \[no ring\])?$/, `the focus stays in the panel after "${name}"`);
     const [row, others] = await driver.executeScript(
       `const row = document.activeElement.closest('[data-username]');
        const holder = document.activeElement.matches('section, aside');
@@ -108,7 +109,7 @@ test('the focus goes to the nearest control, or the main area, through every cha
     if (name === 'Accepter') await screenshot(driver, 'focus-keeper-friends');
   }
   await focusOn(driver, 'aside button[aria-label="Fermer le panneau Amis"]');
-  assert.equal(await press('Enter on "Fermer le panneau Amis"', [Key.ENTER], async () => !(await isShown(driver, 'aside'))), 'Amis (header)');
+  assert.equal(await press('Enter on "Fermer le panneau Amis"', [Key.ENTER], async () => !(await isShown(driver, 'aside#friends-panel'))), 'Amis (header)');
 
   // The search's Enter: a picked result opens its game, a query the catalogue; the main area
   // holds the focus, and Tab goes on into the new view.
