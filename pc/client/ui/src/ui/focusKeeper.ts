@@ -12,7 +12,7 @@
 // never a fall. Two falls are the user's and stay on the body: after a press of the pointer on a
 // bare part of the page that opens no other view, and when a control lets the focus go
 // (`letFocusGo`, the search box's Escape).
-import { focusLost, focusOnBody, focusTarget, focusedPlace, returnFocus, type FocusPlace } from './focusPlace';
+import { focusLost, focusOnBody, focusTarget, focusedPlace, returnFocus, type FocusPlace, type FocusShown } from './focusPlace';
 
 export interface KeeperOptions {
   /** The main area, which takes the focus when a change opened another view. */
@@ -123,7 +123,7 @@ export function keepFocus(options: KeeperOptions): () => void {
       const { area } = place;
       if (area && !area.isConnected) {
         const opener = openerOf(area);
-        opener?.focus({ preventScroll: true });
+        opener?.focus({ preventScroll: true, focusVisible: place.ring } as FocusShown);
         if (opener && document.activeElement === opener) return opener;
         return returnFocus(place);
       }
