@@ -48,7 +48,8 @@ function previousElement(element: Element): Element | null {
 /** The Tab stops before `control` in the page, nearest first, at most `count`. */
 function earlierStops(control: HTMLElement, count: number): HTMLElement[] {
   const found: HTMLElement[] = [];
-  for (let element = previousElement(control); element && element !== document.body && found.length < count; element = previousElement(element)) {
+  let element = previousElement(control);
+  for (; element && element !== document.body && found.length < count; element = previousElement(element)) {
     if (element instanceof HTMLElement && !element.contains(control) && isTabStop(element)) found.push(element);
   }
   return found;
