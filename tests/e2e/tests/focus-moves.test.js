@@ -120,11 +120,12 @@ test('every key and every press moves the focus where it was sent', async (t) =>
 
   // With the search's list open, a press on each other control of the title bar.
   await click(driver, buttonByText('Accueil', '//header'), 'the home tab');
-  // The title bar's controls but the search's own and the window's buttons, as they stand.
+  // The title bar's Tab stops but the search's own and the window's buttons, as they stand.
   const CONTROLS = `
     const search = document.querySelector('header [role=combobox]').parentElement;
     return [...document.querySelectorAll('header button')].filter((button) =>
-      !button.disabled && !search.contains(button) && !button.matches('.window-button') && button.getClientRects().length > 0);`;
+      !button.disabled && button.tabIndex >= 0 && !search.contains(button) && !button.matches('.window-button') &&
+      !button.closest('[role=menu], [role=dialog]') && button.getClientRects().length > 0);`;
   const names = await driver.executeScript(`return (() => {${CONTROLS}})().map((button) => button.getAttribute('aria-label') ?? button.textContent.trim());`);
   assert.ok(names.length >= 8, `the title bar's controls: ${names.join(', ')}`);
   for (const name of names) {
