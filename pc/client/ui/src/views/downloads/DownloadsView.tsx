@@ -38,7 +38,7 @@ export function DownloadsView() {
         </div>
       )}
       {queue.length > 0 && (
-        <section aria-labelledby={queueHeading} tabIndex={-1}>
+        <section aria-labelledby={queueHeading} tabIndex={-1} className="outline-none">
           <h2 id={queueHeading} className="mb-4 font-display text-xl font-bold">
             {t('downloads.queue')}
           </h2>
@@ -58,7 +58,7 @@ function CurrentDownload({ entry, game }: { entry: DownloadEntry; game: CatalogG
   const { go, togglePause, cancel } = useStore();
   const quiet = `flex h-12 items-center justify-center gap-2 px-5 font-semibold ${buttonRadius.large} ${button.quiet}`;
   return (
-    <section aria-label={t('downloads.current')} tabIndex={-1} className={`relative overflow-hidden ${surface.picturePanel}`}>
+    <section aria-label={t('downloads.current')} tabIndex={-1} className={`relative overflow-hidden outline-none ${surface.picturePanel}`}>
       <img src={game.cover} alt="" decoding="async" className="absolute inset-0 size-full scale-110 object-cover opacity-40 blur-lg" />
       <div className="absolute inset-0 bg-linear-to-r from-background via-background/80 to-background/40" />
       {/* Keyed by its game: another game's download is another item, whose buttons are new. */}

@@ -55,7 +55,7 @@ export function LibraryView() {
       </ViewHeader>
       {resume && <ContinueCard choice={resume} />}
       {games.length > 0 ? (
-        <ul aria-label={t('library.title')} tabIndex={-1} className="grid grid-cols-[repeat(auto-fill,minmax(300px,1fr))] gap-4">
+        <ul aria-label={t('library.title')} tabIndex={-1} className="grid grid-cols-[repeat(auto-fill,minmax(300px,1fr))] gap-4 outline-none">
           {games.map((game) => (
             <LibraryCard key={game.slug} game={game} entry={installedEntry(installed, game.slug)} />
           ))}
