@@ -1,9 +1,10 @@
 // The keyboard alone through the changes that take the focused control away, in the real client,
-// signed in with a download running: the friends panel's buttons, the search's Enter, the bell's
-// panel, a row's pager through a resize, Escape away from an open panel, Tab through every view
-// and the downloads view's buttons. After each key the test reads where the focus went; it falls
-// to the page's body only on the search box's Escape. The whole walk is printed as the test's
-// diagnostics.
+// signed in with a download running: the friends panel's buttons and its closing, the search's
+// Enter and a press on a result, the bell's panel, a row's pager through a resize, Escape away from
+// an open panel, Tab through every view and the downloads view's buttons. After each key the test
+// reads where the focus went: it stays with the row or the download it was on, else goes to the
+// list that held it, never to another row's control; it falls to the page's body only on the
+// search box's Escape. The whole walk is printed as the test's diagnostics.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { By, Key } from 'selenium-webdriver';
@@ -85,8 +86,8 @@ test('the focus goes to the nearest control, or the main area, through every cha
     await waitFor(async () => (await textOf(driver, 'footer'))?.includes('Baolina Cup'), { what: 'the download bar' });
   }
 
-  // The friends panel, opened from the keyboard: each answered row goes, and the focus with it
-  // goes to the control now in its place.
+  // The friends panel, opened from the keyboard: each answered row goes or moves, and the focus
+  // stays with it, or goes to its section; "Fermer le panneau Amis" gives it back to "Amis".
   await focusOn(driver, 'header button[aria-label="Amis"]');
   await press('Enter on "Amis"', [Key.ENTER], () => isShown(driver, 'aside'));
   // Kanto's request, the request sent to Nomena, then the first suggestion.
@@ -96,9 +97,19 @@ test('the focus goes to the nearest control, or the main area, through every cha
     });
     await driver.executeScript('arguments[0].focus({ focusVisible: true })', control);
     const where = await press(`Enter on "${name}"`, [Key.ENTER], () => gone(driver, control));
-    assert.match(where, /\(aside\)$/, `the focus stays in the panel after "${name}"`);
+    // The panel itself, with no outline, when the section went with its last row.
+    assert.match(where, /\(aside\)( \[no ring\])?$/, `the focus stays in the panel after "${name}"`);
+    const [row, others] = await driver.executeScript(
+      `const row = document.activeElement.closest('[data-username]');
+       const holder = document.activeElement.matches('section, aside');
+       return [row?.getAttribute('data-username') ?? null, row === null && !holder];`,
+    );
+    assert.equal(others, false, `after "${name}" the focus is on a row, its section or the panel`);
+    if (row) assert.equal(row, name === 'Accepter' ? 'kanto' : row, `the row of the request accepted`);
     if (name === 'Accepter') await screenshot(driver, 'focus-keeper-friends');
   }
+  await focusOn(driver, 'aside button[aria-label="Fermer le panneau Amis"]');
+  assert.equal(await press('Enter on "Fermer le panneau Amis"', [Key.ENTER], async () => !(await isShown(driver, 'aside#friends-panel'))), 'Amis (header)');
 
   // The search's Enter: a picked result opens its game, a query the catalogue; the main area
   // holds the focus, and Tab goes on into the new view.
@@ -110,6 +121,13 @@ test('the focus goes to the nearest control, or the main area, through every cha
   assert.match(await press('Tab', [Key.TAB]), /\(main\)$/);
   await chord('Ctrl+K', Key.CONTROL, 'k');
   assert.equal(await press('Enter on a query', ['ba', Key.ENTER], async () => (await route(driver)) === 'Catalogue'), 'main');
+  // A press of the pointer on a result opens its game as Enter does, the main area focused.
+  await chord('Ctrl+K', Key.CONTROL, 'k');
+  await driver.actions().sendKeys('tsingy').perform();
+  const result = await waitFor(() => driver.findElement(By.css('header [role=option]')).catch(() => null), { what: 'a result' });
+  await driver.actions().move({ origin: result }).press().release().perform();
+  await waitFor(async () => (await route(driver)) === 'Tsingy Rush', { what: 'the page of the result pressed' });
+  assert.equal(await note('a press on a result'), 'main');
 
   // The bell's panel: "Tout marquer comme lu" goes with the last unread, the focus to the first
   // notification; a notification that opens its game's page shuts the panel, the focus back on
@@ -200,8 +218,9 @@ test('the focus goes to the nearest control, or the main area, through every cha
     for (let stop = 0; stop < 5; stop++) assert.notEqual(await press('Tab', [Key.TAB]), 'body', `Tab in the view of "${name}"`);
   }
 
-  // The downloads view: "Passer en premier", the queue's "Annuler" and the current download's
-  // "Annuler" each go with their download.
+  // The downloads view: "Passer en premier" moves its download to the front, the focus with it to
+  // its first control; the current download's "Annuler" with another waiting gives the focus to the
+  // section "En cours", then with none left to the main area.
   await focusOn(driver, 'header button[aria-label="Téléchargements"]');
   await press('Enter on "Téléchargements"', [Key.ENTER], async () => (await route(driver)) === 'Téléchargements');
   await driver.executeScript("document.querySelector('main li button').focus({ focusVisible: true })");
@@ -209,12 +228,14 @@ test('the focus goes to the nearest control, or the main area, through every cha
   const first = await press('Enter on "Passer en premier"', [Key.ENTER], async () =>
     (await textOf(driver, 'main section[aria-label="En cours"]'))?.includes('Lemur Quest'),
   );
-  assert.match(first, /\(main\)$/);
-  await driver.executeScript("document.querySelector('main li button[aria-label=\"Annuler\"]').focus({ focusVisible: true })");
-  const queued = await press("Enter on the queue's \"Annuler\"", [Key.ENTER], async () => !(await isShown(driver, 'main li')));
-  assert.match(queued, /\(main\)$/);
-  const cancel = await driver.findElement(By.xpath("//main//section[@aria-label='En cours']//button[normalize-space(.)='Annuler']"));
-  await driver.executeScript('arguments[0].focus({ focusVisible: true })', cancel);
+  assert.equal(first, 'Lemur Quest (main)');
+  const current = "//main//section[@aria-label='En cours']//button[normalize-space(.)='Annuler']";
+  await driver.executeScript('arguments[0].focus({ focusVisible: true })', await driver.findElement(By.xpath(current)));
+  const afterCurrent = await press('Enter on the current download\'s "Annuler", another waiting', [Key.ENTER], async () =>
+    !(await textOf(driver, 'main section[aria-label="En cours"]'))?.includes('Lemur Quest'),
+  );
+  assert.equal(afterCurrent, 'En cours (main)');
+  await driver.executeScript('arguments[0].focus({ focusVisible: true })', await driver.findElement(By.xpath(current)));
   assert.equal(
     await press('Enter on the current download\'s "Annuler"', [Key.ENTER], async () => !(await isShown(driver, 'main section[aria-label="En cours"]'))),
     'main',

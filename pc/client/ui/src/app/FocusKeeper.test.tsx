@@ -1,15 +1,17 @@
 // The keyboard's focus through the changes that take its control away, in the signed-in frame
-// (title bar, main area, friends panel): it goes to the nearest control, or to the main area when
-// the change opened another view, and falls to the page's body only after a press on a bare part
-// of the page or the search box's Escape. The engine's blur of a disabled control is played by
-// hand (happy-dom does not do it).
+// (title bar, main area, friends panel): it stays with its item, or goes to the list that held it,
+// else to the nearest control of its area, or to the main area when the change opened another
+// view; a focus move under way is never a fall; it falls to the page's body only after a press on
+// a bare part of the page or the search box's Escape. The engine's blur of a disabled control and
+// its focus moves are played by hand (happy-dom does not do them as the engine does).
 import { act, cleanup, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { settle } from '../../tests/support/fakeShell';
-import { blurDisabledLikeTheEngine, engineBlur } from '../../tests/support/focus';
+import { blurDisabledLikeTheEngine, engineBlur, engineMove } from '../../tests/support/focus';
 import { overview, person, renderWithFriends, signedInStart, type RenderedWithFriends } from '../../tests/support/friends';
 import { renderWithStore } from '../../tests/support/render';
 import { picturedCatalog, type TestStore } from '../../tests/support/store';
+import { recentSearchesKey } from '../catalog/recentSearches';
 import type { FriendPerson, FriendsOverview } from '../friends/types';
 import type { NotificationItem } from '../notifications/items';
 import { useStore } from '../store/StoreProvider';
@@ -125,46 +127,70 @@ const press = (element: HTMLElement) => {
   fireEvent.click(element, { detail: 0 });
 };
 
-describe('a control of the friends panel busy, then gone with its row', () => {
+/** The person whose row holds the focus, or the name of the section or panel that holds it. */
+function focusedRowOrList(): string {
+  const element = document.activeElement!;
+  const row = element.closest('[data-username]');
+  if (row) return `@${row.getAttribute('data-username')}`;
+  return element.getAttribute('aria-label') ?? focused();
+}
+
+describe('a control of the friends panel busy, then done with its row', () => {
   it.each([
-    ['"Accepter" of a request', 'Demandes reçues', 'Accepter', 'rado'],
-    ['"Ajouter" of a suggestion', 'Suggestions', 'Ajouter', 'tahiry'],
-    ['"Annuler la demande" of a request sent', 'Demandes envoyées', 'Annuler la demande', 'hery'],
-  ])('hands the focus on from %s to the same button of the next row', async (_, section, name, nextPerson) => {
+    ['"Accepter" of a request', 'Demandes reçues', 'Accepter', '@kanto'],
+    // Its suggestion gone before the lists show the request sent: its section.
+    ['"Ajouter" of a suggestion', 'Suggestions', 'Ajouter', 'Suggestions'],
+    ['"Annuler la demande" of a request sent', 'Demandes envoyées', 'Annuler la demande', 'Demandes envoyées'],
+  ])('keeps the focus with %s, else gives it to its section, never to another row', async (_, section, name, expected) => {
     await mountFrame({ friendsOpen: true });
     const [first] = within(screen.getByRole('region', { name: section })).getAllByRole('button', { name }) as [HTMLElement];
+    const person = `@${first.closest('[data-username]')!.getAttribute('data-username')}`;
     mounted!.running.shell!.hold('friends_api');
     press(first);
     expect(first).toHaveProperty('disabled', true);
-    // While it works, a neighbour holds the focus, never the page's body.
+    // While it works, its own row or its section holds the focus, never the body or another row.
     await waitFor(() => expect(focused()).not.toBe('body'));
     expect(document.activeElement).not.toBe(first);
-    expect(panel().contains(document.activeElement)).toBe(true);
+    expect([person, section]).toContain(focusedRowOrList());
 
     mounted!.running.shell!.release('friends_api');
     await act(() => settle(10));
     await waitFor(() => expect(first.isConnected).toBe(false));
-    await waitFor(() => expect(focused()).toBe(name));
-    expect(document.activeElement!.closest('[data-username]')!.getAttribute('data-username')).toBe(nextPerson);
+    await waitFor(() => expect(focusedRowOrList()).toBe(expected), { timeout: 3000 });
+    expect(panel().contains(document.activeElement)).toBe(true);
+  });
+
+  it('gives the focus back to "Amis" when "Fermer le panneau Amis" shuts the panel', async () => {
+    await mountFrame({ friendsOpen: true });
+    press(button('Fermer le panneau Amis'));
+    await act(() => settle());
+    expect(screen.queryByRole('complementary', { name: 'Amis' })).toBeNull();
+    await waitFor(() => expect(focused()).toBe('Amis'));
   });
 });
 
-describe('a button of the downloads view that goes with its download', () => {
+describe('a button of the downloads view whose download moves or goes', () => {
   const current = () => screen.getByRole('region', { name: 'En cours' });
-  const lastWaiting = () => screen.getAllByRole('listitem').at(-1)!;
+  const queue = () => screen.getByRole('region', { name: "File d'attente" });
+  const lastWaiting = () => within(queue()).getAllByRole('listitem').at(-1)!;
   it.each([
-    ['"Annuler" of the only download', downloads.slice(0, 1), () => button('Annuler', current()), 'main'],
-    ['"Passer en premier" of the last one waiting', downloads, () => button('Passer en premier', lastWaiting()), 'Annuler'],
-    ['"Annuler" of the last one waiting', downloads, () => button('Annuler', lastWaiting()), 'Annuler'],
-  ])('hands the focus on from %s to the nearest control of the view, or the view', async (_, saved, control, expected) => {
+    ['"Annuler" of the only download', downloads.slice(0, 1), () => button('Annuler', current()), () => screen.getByRole('main')],
+    ['"Annuler" of the current download, others waiting', downloads, () => button('Annuler', current()), current],
+    [
+      '"Passer en premier" of the last one waiting',
+      downloads,
+      () => button('Passer en premier', lastWaiting()),
+      () => button('Lemur Jump', current()),
+    ],
+    ['"Annuler" of the last one waiting', downloads, () => button('Annuler', lastWaiting()), queue],
+  ])('hands the focus from %s to its download, else to the list that held it', async (_, saved, control, expected) => {
     await mountFrame({ saved });
     act(() => mounted!.running.value().go({ view: 'downloads' }));
     const pressed = control();
     press(pressed);
     await act(() => settle());
     expect(pressed.isConnected).toBe(false);
-    await waitFor(() => expect(focused()).toBe(expected));
-    expect(screen.getByRole('main').contains(document.activeElement)).toBe(true);
+    await waitFor(() => expect(document.activeElement).toBe(expected()));
   });
 });
 
@@ -180,6 +206,38 @@ describe('the search box', () => {
     for (const key of keys) fireEvent.keyDown(box, { key });
     expect(mounted!.running.value().route).toEqual(route);
     await waitFor(() => expect(focused()).toBe('main'));
+  });
+
+  it("gives the focus to the main area when a press on a result opens the game's page", async () => {
+    await mountFrame();
+    const box = screen.getByRole('combobox');
+    act(() => box.focus());
+    fireEvent.change(box, { target: { value: 'baobab' } });
+    const result = screen.getAllByRole('option')[0]!;
+    fireEvent.mouseDown(result);
+    fireEvent.click(result);
+    expect(mounted!.running.value().route).toEqual({ view: 'game', slug: 'baobab' });
+    await waitFor(() => expect(focused()).toBe('main'));
+  });
+
+  it.each([
+    ['with its list open', 'baobab', () => screen.getByRole('combobox')],
+    ['from "Effacer la recherche"', 'baobab', () => button('Effacer la recherche')],
+    ['with the recent searches open', '', () => screen.getByRole('combobox')],
+  ])('lets the focus move %s to another control, and shuts its list', async (_, text, from) => {
+    localStorage.setItem(recentSearchesKey, JSON.stringify(['tsingy']));
+    await mountFrame();
+    const box = screen.getByRole('combobox');
+    act(() => box.focus());
+    fireEvent.change(box, { target: { value: text } });
+    const control = from();
+    act(() => control.focus());
+    const wishlist = button('Liste de souhaits');
+    await act(() => engineMove(control, wishlist));
+    await act(() => settle());
+    expect(document.activeElement).toBe(wishlist);
+    expect(box.getAttribute('aria-expanded')).toBe('false');
+    expect(screen.queryByRole('listbox')).toBeNull();
   });
 });
 
@@ -212,23 +270,28 @@ describe("a home row's pager", () => {
     return <GameRow title="Nouveautés" items={[...useStore().catalog.games]} onSeeAll={() => {}} />;
   }
 
-  it('hands the focus from "Précédent" to "Tout voir" when a wider window fits the row in one page', async () => {
+  it.each([
+    ['"Suivant" when it goes back to the first page', 1000, 0, 'Suivant'],
+    ['"Tout voir" when a wider window fits the row in one page', 1400, 160, 'Tout voir'],
+  ])('hands the focus from "Précédent" to %s', async (_, newWidth, newScroll, expected) => {
     stopBlurring = blurDisabledLikeTheEngine();
     running = renderWithStore(<RowOfAll />, { answers: null, catalog: picturedCatalog() }).running;
     const track = screen.getByRole('heading').closest('section')!.lastElementChild as HTMLElement;
     let width = 1000;
+    let scroll = 160;
     Object.defineProperties(track, {
       clientWidth: { get: () => width },
       scrollWidth: { get: () => Math.max(width, 1160) },
-      scrollLeft: { get: () => (width < 1160 ? 160 : 0) },
+      scrollLeft: { get: () => (width < 1160 ? scroll : 0) },
     });
     fireEvent.scroll(track);
     const previous = button('Précédent');
     act(() => previous.focus());
-    width = 1400;
+    width = newWidth;
+    scroll = newScroll;
     fireEvent.scroll(track);
     expect(previous).toHaveProperty('disabled', true);
-    await waitFor(() => expect(focused()).toBe('Tout voir'));
+    await waitFor(() => expect(focused()).toBe(expected));
   });
 });
 
@@ -259,16 +322,31 @@ describe('Escape while the bell panel is open and the focus is elsewhere', () =>
   });
 });
 
-describe('the falls that stay on the body', () => {
-  it('leaves the focus where a press on a bare part of the page put it, through later changes', async () => {
+describe('a press of the pointer', () => {
+  it('on the title bar\'s drag region leaves the focus kept: "Retour" disabled hands it to the main area', async () => {
+    await mountFrame();
+    act(() => mounted!.running.value().go({ view: 'downloads' }));
+    const back = button('Retour');
+    act(() => back.focus());
+    // The drag region moves the window: the engine leaves the focus where it is.
+    fireEvent.mouseDown(screen.getByRole('banner').querySelector('div[data-zumi-drag-region]')!);
+    await act(() => settle());
+    press(back);
+    expect(back).toHaveProperty('disabled', true);
+    await act(() => settle());
+    await waitFor(() => expect(focused()).toBe('main'), { timeout: 3000 });
+  });
+
+  it('on a bare part of the page that takes the focus leaves it on the body through later changes', async () => {
     await mountFrame();
     act(() => mounted!.running.value().go({ view: 'downloads' }));
     const pause = button('Reprendre');
     act(() => pause.focus());
-    // The title bar's spacer: a bare part (in the main area, the area itself takes the focus).
-    fireEvent.mouseDown(screen.getByRole('banner').querySelector('div[data-zumi-drag-region]')!);
-    act(() => engineBlur(pause));
-    act(() => mounted!.running.value().go({ view: 'wishlist' }));
+    // The engine blurs the focused control at a press on a bare part, in the press's own task.
+    const bare = screen.getByRole('banner').querySelector('div[data-zumi-drag-region]')!;
+    bare.addEventListener('mousedown', () => engineBlur(pause), { once: true });
+    fireEvent.mouseDown(bare);
+    act(() => mounted!.running.value().togglePause('zebu-run'));
     await act(() => settle());
     expect(focused()).toBe('body');
   });

@@ -1,14 +1,18 @@
 // The page's one keeper of the keyboard's focus. It notes the place of the focused control (the
-// control and the page's Tab stops around it) whenever the focus moves and after every change of
-// the page; when a change disables, hides or removes that control and the focus falls to the
-// page's body, it gives the focus to the nearest control (`focusPlace.ts`; for a control of the
-// main area, the nearest one in that area, else the area itself), or to the main area when the
-// change opened another view. A control disabled for a while (its command under way)
-// lends the focus to its neighbour meanwhile: enabled again, it takes the focus back; removed,
-// it hands it to the control now in its place; a focus the user moved ends the loan.
-// Two falls are the user's and stay on the body: after a press of the pointer on a bare part of
-// the page, and when a control lets the focus go (`letFocusGo`, the search box's Escape).
-import { focusLost, focusTarget, focusedPlace, returnFocus, type FocusPlace } from './focusPlace';
+// control, the Tab stops just before it, its item and its area) whenever the focus moves and after
+// every change of the page; when a change disables, hides or removes that control and the focus
+// falls to the page's body, it gives the focus back (`focusPlace.ts`): to the control's item, or
+// the list that held it; else to the nearest control within the control's area (the main area, a
+// panel marked `data-focus-area`, an open modal dialog), else the area itself; to the area's
+// opener (`aria-controls`) once the area is gone; to the main area when the change opened another
+// view. A control disabled for a while (its command under way) lends the focus to its neighbour
+// meanwhile: enabled again, it takes the focus back; removed, it hands it on as above; a key,
+// a press or a focus the user moved ends the loan.
+// A focus move under way (from a `focusout` towards a control to that control's `focusin`) is
+// never a fall. Two falls are the user's and stay on the body: after a press of the pointer on a
+// bare part of the page that opens no other view, and when a control lets the focus go
+// (`letFocusGo`, the search box's Escape).
+import { focusLost, focusOnBody, focusTarget, focusedPlace, returnFocus, type FocusPlace, type FocusShown } from './focusPlace';
 
 export interface KeeperOptions {
   /** The main area, which takes the focus when a change opened another view. */
@@ -19,7 +23,7 @@ export interface KeeperOptions {
 
 interface Kept extends FocusPlace {
   view: unknown;
-  /** The main area, when the control was in it. */
+  /** The area the control was in: null for the rest of the page. */
   area: HTMLElement | null;
 }
 
@@ -32,6 +36,16 @@ export function letFocusGo(element: HTMLElement): void {
   element.blur();
 }
 
+/** The area of the page that holds `control`: an open modal dialog holds the whole page's. */
+function areaOf(control: HTMLElement): HTMLElement | null {
+  const dialog = document.querySelector<HTMLElement>('[aria-modal="true"]');
+  return dialog ?? control.closest<HTMLElement>('[data-focus-area]');
+}
+
+/** The control that opens `area` (one naming it in `aria-controls`). */
+const openerOf = (area: HTMLElement) =>
+  area.id ? document.querySelector<HTMLElement>(`[aria-controls="${area.id}"]`) : null;
+
 /** Keeps the focus on the page until the returned function stops it. */
 export function keepFocus(options: KeeperOptions): () => void {
   let kept: Kept | null = null;
@@ -39,12 +53,18 @@ export function keepFocus(options: KeeperOptions): () => void {
   let loan: { lender: Kept; borrower: HTMLElement } | null = null;
   /** Set while the keeper itself moves the focus. */
   let moving = false;
+  /** Set from a `focusout` towards a control until that control's `focusin`. */
+  let heading = false;
+  /** Set from a press on a bare part of the page to the next task. */
+  let barePress = false;
+  /** The view shown when a press on a bare part took the focus: another view opened gives it to the main area. */
+  let fallen: { view: unknown } | null = null;
   let timer: ReturnType<typeof setTimeout> | undefined;
 
   const note = () => {
     const place = focusedPlace();
-    const main = options.mainArea();
-    kept = place && { ...place, view: options.view(), area: main?.contains(place.control) ? main : null };
+    if (place) fallen = null;
+    kept = place && { ...place, view: options.view(), area: areaOf(place.control) };
   };
 
   const move = <T>(focus: () => T): T => {
@@ -56,26 +76,39 @@ export function keepFocus(options: KeeperOptions): () => void {
     }
   };
 
+  const toMainArea = () => {
+    const main = options.mainArea();
+    if (!main) return false;
+    move(() => main.focus({ preventScroll: true }));
+    return true;
+  };
+
   const settle = () => {
+    if (heading) return;
     const place = kept;
-    if (!place) return;
+    if (!place) {
+      if (fallen && focusOnBody() && options.view() !== fallen.view && toMainArea()) note();
+      return;
+    }
     if (!focusLost(place)) {
       giveBack();
       note();
       return;
     }
-    const main = options.mainArea();
-    if (options.view() !== place.view && main) {
-      move(() => main.focus({ preventScroll: true }));
+    if (options.view() !== place.view && toMainArea()) {
       note();
       return;
     }
-    const taker = restore(place);
+    // The borrower gone with its lender (a row and its list): the focus goes on from the lender.
+    const lost = loan?.borrower === place.control ? loan.lender : place;
+    loan = null;
+    const taker = restore(lost);
     note();
-    if (taker && taker !== place.control && place.control.isConnected) loan = { lender: place, borrower: taker };
+    if (taker && taker !== lost.control && lost.control.isConnected && lost.control.matches(':disabled'))
+      loan = { lender: lost, borrower: taker };
   };
 
-  /** The focus lent goes back to its lender once enabled again, or to its place once it is gone. */
+  /** The focus lent goes back to its lender once enabled again, or on from its place once it is gone. */
   const giveBack = () => {
     if (!loan || document.activeElement !== loan.borrower) return;
     const { lender } = loan;
@@ -84,27 +117,54 @@ export function keepFocus(options: KeeperOptions): () => void {
     restore(lender);
   };
 
-  /** Gives the focus back to a place (within the main area for one of its controls); returns the taker. */
+  /** Gives the focus back to a place within its area, else to the area, else to the area's opener; returns the taker. */
   const restore = (place: Kept) =>
     move(() => {
-      const taker = returnFocus(place, place.area ?? undefined);
-      if (taker || !place.area) return taker;
-      place.area.focus({ preventScroll: true });
-      return place.area;
+      const { area } = place;
+      if (area && !area.isConnected) {
+        const opener = openerOf(area);
+        opener?.focus({ preventScroll: true, focusVisible: place.ring } as FocusShown);
+        if (opener && document.activeElement === opener) return opener;
+        return returnFocus(place);
+      }
+      const taker = returnFocus(place, area ?? undefined);
+      if (taker || !area) return taker;
+      area.focus({ preventScroll: true });
+      return document.activeElement === area ? area : null;
     });
 
   const onFocusIn = () => {
+    heading = false;
     if (!moving) loan = null;
     note();
   };
-  // Towards nothing: a control disabled or hidden under the focus, or a script's blur.
   const onFocusOut = (event: FocusEvent) => {
-    if (event.relatedTarget !== null) return;
     clearTimeout(timer);
-    timer = setTimeout(settle, 0);
+    // Towards a control: a move under way, which that control's `focusin` ends.
+    heading = event.relatedTarget instanceof Element;
+    if (!heading && barePress) {
+      // The user's own fall, by a press on a bare part of the page.
+      fallen = { view: options.view() };
+      kept = null;
+      loan = null;
+      return;
+    }
+    // Towards nothing (a control disabled or hidden under the focus, a script's blur), or a move
+    // that never arrived (its control removed meanwhile): looked at on the next task.
+    timer = setTimeout(() => {
+      heading = false;
+      settle();
+    }, 0);
+  };
+  /** A key or a press in the control that borrowed the focus ends the loan. */
+  const endLoanAt = (event: Event) => {
+    if (loan && event.target instanceof Node && loan.borrower.contains(event.target)) loan = null;
   };
   const onPress = (event: MouseEvent) => {
-    if (!(event.target instanceof Element) || !focusTarget(event.target)) release();
+    endLoanAt(event);
+    if (event.target instanceof Element && focusTarget(event.target)) return;
+    barePress = true;
+    setTimeout(() => (barePress = false), 0);
   };
   const release = () => {
     kept = null;
@@ -121,6 +181,7 @@ export function keepFocus(options: KeeperOptions): () => void {
   document.addEventListener('focusin', onFocusIn, true);
   document.addEventListener('focusout', onFocusOut, true);
   document.addEventListener('mousedown', onPress, true);
+  document.addEventListener('keydown', endLoanAt, true);
   running = { release };
   note();
   return () => {
@@ -129,6 +190,7 @@ export function keepFocus(options: KeeperOptions): () => void {
     document.removeEventListener('focusin', onFocusIn, true);
     document.removeEventListener('focusout', onFocusOut, true);
     document.removeEventListener('mousedown', onPress, true);
+    document.removeEventListener('keydown', endLoanAt, true);
     if (running?.release === release) running = null;
   };
 }

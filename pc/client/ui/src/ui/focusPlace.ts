@@ -1,16 +1,19 @@
-// Where the keyboard's focus goes back to once a change took it away: the control that had it,
-// or, when that control is disabled, hidden or gone, the nearest control in the Tab order.
+// Where the keyboard's focus goes back to once a change took it away: the control that had it;
+// else, within an item of a list (`data-item`), that item, or the list holding it once the item is
+// gone; else the nearest control in the Tab order.
 
 const focusable = 'a[href], button, input, select, textarea, summary, [tabindex], [contenteditable="true"], [contenteditable=""]';
 
+/** True when Tab stops at `element`. */
+const isTabStop = (element: HTMLElement) =>
+  element.matches(focusable) &&
+  element.tabIndex >= 0 &&
+  !element.matches(':disabled, input[type="hidden"]') &&
+  !element.closest('[inert], [aria-hidden="true"], [hidden]');
+
 /** The elements under `root` that Tab stops at, in document order (hidden ones included). */
 export function tabStops(root: ParentNode): HTMLElement[] {
-  return [...root.querySelectorAll<HTMLElement>(focusable)].filter(
-    (element) =>
-      element.tabIndex >= 0 &&
-      !element.matches(':disabled, input[type="hidden"]') &&
-      !element.closest('[inert], [aria-hidden="true"], [hidden]'),
-  );
+  return [...root.querySelectorAll<HTMLElement>(focusable)].filter(isTabStop);
 }
 
 /** The element that a press on `target` may focus: itself or an ancestor, when one can take it. */
@@ -24,30 +27,66 @@ export type FocusShown = FocusOptions & { focusVisible?: boolean };
 
 /** Focuses `element`; true when it took the focus (an element that cannot show refuses it). */
 function tryFocus(element: HTMLElement | null | undefined, options?: FocusShown): boolean {
-  if (!element?.isConnected || element.matches(':disabled')) return false;
+  if (!element?.isConnected || element.matches(':disabled') || element.closest('[hidden], [inert]')) return false;
   element.focus(options);
   return document.activeElement === element;
 }
 
 const precedes = (a: Node, b: Node) => (a.compareDocumentPosition(b) & Node.DOCUMENT_POSITION_FOLLOWING) !== 0;
 
-/** A control that had the focus, with the page's Tab stops at that time. */
+/** How many Tab stops before the control a place notes: enough to find one left after a change. */
+const notedEarlier = 8;
+
+/** The element just before `element` in document order: the deepest last child of its previous sibling, else its parent. */
+function previousElement(element: Element): Element | null {
+  let previous = element.previousElementSibling;
+  if (!previous) return element.parentElement;
+  while (previous.lastElementChild) previous = previous.lastElementChild;
+  return previous;
+}
+
+/** The Tab stops before `control` in the page, nearest first, at most `count`. */
+function earlierStops(control: HTMLElement, count: number): HTMLElement[] {
+  const found: HTMLElement[] = [];
+  let element = previousElement(control);
+  for (; element && element !== document.body && found.length < count; element = previousElement(element)) {
+    if (element instanceof HTMLElement && !element.contains(control) && isTabStop(element)) found.push(element);
+  }
+  return found;
+}
+
+/** An item of a list (an element with `data-item`, its key), as a place notes it. */
+export interface ItemPlace {
+  key: string;
+  /** The control's place among the item's Tab stops. */
+  index: number;
+  /** The list or section holding the item: its nearest ancestor focused by scripts only. */
+  holder: HTMLElement | null;
+}
+
+/** A control that had the focus, with what is around it at that time. */
 export interface FocusPlace {
   control: HTMLElement;
-  stops: HTMLElement[];
-  /** How many of `stops` come before the control. */
-  before: number;
+  /** The Tab stops before the control, nearest first. */
+  earlier: HTMLElement[];
+  /** The item of a list the control belongs to. */
+  item: ItemPlace | null;
   /** Whether it showed the focus ring (the keyboard brought the focus there). */
   ring: boolean;
+}
+
+function itemPlace(control: HTMLElement): ItemPlace | null {
+  const item = control.closest<HTMLElement>('[data-item]');
+  if (!item) return null;
+  const holder = item.parentElement?.closest<HTMLElement>('[tabindex="-1"]') ?? null;
+  return { key: item.dataset.item ?? '', index: Math.max(0, tabStops(item).indexOf(control)), holder };
 }
 
 /** The place of the focused element, or null when the focus is on nothing in particular. */
 export function focusedPlace(): FocusPlace | null {
   const control = document.activeElement;
   if (!(control instanceof HTMLElement) || control === document.body) return null;
-  const stops = tabStops(document.body);
-  const after = stops.findIndex((stop) => stop === control || (precedes(control, stop) && !control.contains(stop)));
-  return { control, stops, before: after < 0 ? stops.length : after, ring: control.matches(':focus-visible') };
+  return { control, earlier: earlierStops(control, notedEarlier), item: itemPlace(control), ring: control.matches(':focus-visible') };
 }
 
 /** True when the focus is on no control: fallen to the page's body. */
@@ -58,29 +97,60 @@ export function focusLost(place: FocusPlace): boolean {
   return focusOnBody() || (document.activeElement === place.control && place.control.matches(':disabled'));
 }
 
+/** The first of `candidates` that takes the focus. */
+const firstTaking = (candidates: (HTMLElement | undefined)[], options: FocusShown) =>
+  candidates.find((candidate) => tryFocus(candidate, options)) ?? null;
+
+/** The stops nearest `control` still in the page: within its parent first, then each ancestor up to `top`, the ones before first. */
+function nearestInTree(control: HTMLElement, top: Element, options: FocusShown): HTMLElement | null {
+  for (let scope = control.parentElement; scope; scope = scope.parentElement) {
+    const stops = tabStops(scope);
+    const earlier = stops.filter((stop) => precedes(stop, control) && !stop.contains(control));
+    const later = stops.filter((stop) => precedes(control, stop) && !control.contains(stop));
+    const taker = firstTaking([...earlier.reverse(), ...later], options);
+    if (taker || scope === top) return taker;
+  }
+  return null;
+}
+
+/** The item keyed `key` shown in `area`. */
+const shownItem = (area: ParentNode, key: string) =>
+  [...area.querySelectorAll<HTMLElement>('[data-item]')].find((item) => item.dataset.item === key && !item.closest('[hidden]'));
+
+/**
+ * Gives the focus back to the place's item: the control now at the pressed one's place in it,
+ * else its first; the list that held it once it is gone. Never to another item's control.
+ */
+function returnToItem(place: FocusPlace, item: ItemPlace, area: ParentNode, options: FocusShown): HTMLElement | null {
+  const { control } = place;
+  const shown = control.isConnected ? control.closest<HTMLElement>('[data-item]') : shownItem(area, item.key);
+  if (shown) {
+    const taker = control.isConnected
+      ? nearestInTree(control, shown, options)
+      : firstTaking([tabStops(shown)[item.index], ...tabStops(shown)], options);
+    if (taker) return taker;
+  }
+  return tryFocus(item.holder, options) ? item.holder : null;
+}
+
 /**
  * Gives the focus back to the place's control, and returns the element that took it. When that
- * control is disabled or hidden, the nearest Tab stop takes it, the one before first; when it is
- * gone, the stop that now follows its nearest former neighbour before it that is still there
- * (the one now in its place), else the nearest before. Only the stops within `area` may take it,
- * when an area is given; null when none did. The control that takes it shows the focus ring when
- * the place's control showed it.
+ * control belongs to an item, the item or its list take it (`returnToItem`). Else, when the
+ * control is disabled or hidden, the nearest Tab stop in the tree takes it (within its parent
+ * first, the one before first); when it is gone, the stop that now follows its nearest former
+ * neighbour before it that is still there (the one now in its place), else the nearest before.
+ * Only the stops within `area` may take it, when an area is given; null when none did. The
+ * control that takes it shows the focus ring when the place's control showed it.
  */
-export function returnFocus(place: FocusPlace, area: ParentNode = document.body): HTMLElement | null {
+export function returnFocus(place: FocusPlace, area: HTMLElement = document.body): HTMLElement | null {
   const { control } = place;
   const options: FocusShown = { focusVisible: place.ring };
   if (tryFocus(control, options)) return control;
+  if (place.item) return returnToItem(place, place.item, area, options);
+  if (control.isConnected) return nearestInTree(control, area, options);
   const stops = tabStops(area);
-  let candidates: HTMLElement[];
-  if (control.isConnected) {
-    const earlier = stops.filter((stop) => precedes(stop, control) && !stop.contains(control));
-    const later = stops.filter((stop) => precedes(control, stop) && !control.contains(stop));
-    candidates = [...earlier.reverse(), ...later];
-  } else {
-    const neighbour = place.stops.slice(0, place.before).reverse().find((stop) => stop.isConnected);
-    const found = neighbour ? stops.findIndex((stop) => precedes(neighbour, stop) && !neighbour.contains(stop)) : 0;
-    const next = found < 0 ? stops.length : found;
-    candidates = [...stops.slice(next), ...stops.slice(0, next).reverse()];
-  }
-  return candidates.find((candidate) => tryFocus(candidate, options)) ?? null;
+  const neighbour = place.earlier.find((stop) => stop.isConnected && area.contains(stop));
+  const found = neighbour ? stops.findIndex((stop) => precedes(neighbour, stop) && !neighbour.contains(stop)) : 0;
+  const next = found < 0 ? stops.length : found;
+  return firstTaking([...stops.slice(next), ...stops.slice(0, next).reverse()], options);
 }

@@ -19,3 +19,18 @@ export function blurDisabledLikeTheEngine(): () => void {
   observer.observe(document.body, { subtree: true, attributes: true, attributeFilter: ['disabled'] });
   return () => observer.disconnect();
 }
+
+/**
+ * Moves the focus from the focused `control` to `next` as the engine does for Tab, a press or a
+ * script's focus(): blur and `focusout` towards `next`, the page's microtasks (a change the blur
+ * made is seen by the observers), then the focus and `focusin` on `next`, unless a script took the
+ * focus meanwhile (the engine then gives up the move).
+ */
+export async function engineMove(control: HTMLElement, next: HTMLElement): Promise<void> {
+  (document as unknown as Record<symbol, unknown>)[PropertySymbol.activeElement] = null;
+  control.dispatchEvent(new FocusEvent('blur', { relatedTarget: next }));
+  control.dispatchEvent(new FocusEvent('focusout', { bubbles: true, relatedTarget: next }));
+  await Promise.resolve();
+  await Promise.resolve();
+  if (document.activeElement === document.body || !document.activeElement) next.focus();
+}

@@ -210,9 +210,10 @@ describe('the friends panel', () => {
     expect(toasts()).toEqual(['success: Joueur bloqué.']);
   });
 
-  it("hands the focus on to the next friend's menu when the removed friend's row goes away", async () => {
+  it("gives the focus to the friend's section, not to another friend's menu, when the removed friend's row goes away", async () => {
     await mount();
     const more = (name: string) => screen.queryByRole('button', { name: `Plus d'actions : ${name}` });
+    const section = more('Lina')!.closest('section');
     act(() => more('Lina')!.focus());
     fireEvent.click(more('Lina')!);
     fireEvent.click(screen.getByRole('menuitem', { name: 'Retirer de mes amis' }));
@@ -228,7 +229,7 @@ describe('the friends panel', () => {
     expect(document.activeElement).toBe(more('Lina'));
     await wait();
     expect(more('Lina')).toBeNull();
-    expect(document.activeElement).toBe(more('Mialy'));
+    expect(document.activeElement).toBe(section);
   });
 
   it('encodes user names in paths', async () => {

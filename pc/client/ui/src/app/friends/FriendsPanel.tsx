@@ -18,6 +18,9 @@ import { friendTone, PersonRow } from './PersonRow';
 import { RelationAction } from './RelationAction';
 import { RowButton } from './RowButton';
 
+/** The panel's id, which the title bar's friends button names as the panel it opens. */
+export const friendsPanelId = 'friends-panel';
+
 export function FriendsPanel() {
   const { t } = useTranslation();
   const friends = useFriends();
@@ -74,8 +77,11 @@ export function FriendsPanel() {
 
   return (
     <aside
+      id={friendsPanelId}
+      data-focus-area
+      tabIndex={-1}
       aria-label={t('friends.title')}
-      className={`relative z-10 flex w-80 shrink-0 flex-col ${surface.sidePanel}`}
+      className={`relative z-10 flex outline-none w-80 shrink-0 flex-col ${surface.sidePanel}`}
     >
       <header className="flex h-12 shrink-0 items-center justify-between pr-2 pl-4">
         <h2 className="font-display font-bold">

@@ -3,6 +3,7 @@ import { useTranslation } from 'react-i18next';
 import { useFriends, useFriendsStore } from '../../friends/FriendsProvider';
 import { Icon } from '../../ui/icons';
 import { badge, buttonRadius } from '../../ui/patterns';
+import { friendsPanelId } from './FriendsPanel';
 
 export function FriendsToggle() {
   const { t } = useTranslation();
@@ -15,6 +16,7 @@ export function FriendsToggle() {
       title={t('friends.open')}
       aria-label={t('friends.open')}
       aria-pressed={open}
+      aria-controls={friendsPanelId}
       onClick={() => friends.setOpen(!open)}
       className={`relative flex size-9 items-center justify-center transition-colors ${buttonRadius.medium} ${
         open ? 'bg-white/12 text-white' : 'text-white/60 hover:bg-white/8 hover:text-white'

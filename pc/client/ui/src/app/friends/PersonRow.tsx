@@ -31,6 +31,7 @@ export function PersonRow({ person, detail, tone, highlight = false, children }:
   return (
     <div
       data-username={person.username}
+      data-item={person.username}
       className={`group flex items-center gap-3 rounded-lg px-2 py-1.5 transition-colors ${
         highlight ? 'bg-accent/10' : 'hover:bg-white/4'
       }`}

@@ -1,5 +1,6 @@
 // The downloads view: the current download on its blurred cover with pause and cancel, then the
 // queue, whose entries can be put first or cancelled.
+import { useId } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { CatalogGame } from '../../catalog/catalogGame';
 import { formatDownloadAmounts, panelActivityText, wholeDownloadPercent } from '../../lib/downloadTexts';
@@ -19,6 +20,7 @@ const shownDiskTotal = '476 Go';
 export function DownloadsView() {
   const { t } = useTranslation();
   const { current, queue } = useDownloadRows();
+  const queueHeading = useId();
   return (
     <div className={listViewPage}>
       <ViewHeader title={t('downloads.title')}>
@@ -36,8 +38,10 @@ export function DownloadsView() {
         </div>
       )}
       {queue.length > 0 && (
-        <section>
-          <h2 className="mb-4 font-display text-xl font-bold">{t('downloads.queue')}</h2>
+        <section aria-labelledby={queueHeading} tabIndex={-1} className="outline-none">
+          <h2 id={queueHeading} className="mb-4 font-display text-xl font-bold">
+            {t('downloads.queue')}
+          </h2>
           <ul className="space-y-3">
             {queue.map(({ entry, game }) => (
               <QueueRow key={entry.slug} entry={entry} game={game} />
@@ -54,10 +58,11 @@ function CurrentDownload({ entry, game }: { entry: DownloadEntry; game: CatalogG
   const { go, togglePause, cancel } = useStore();
   const quiet = `flex h-12 items-center justify-center gap-2 px-5 font-semibold ${buttonRadius.large} ${button.quiet}`;
   return (
-    <section aria-label={t('downloads.current')} className={`relative overflow-hidden ${surface.picturePanel}`}>
+    <section aria-label={t('downloads.current')} tabIndex={-1} className={`relative overflow-hidden outline-none ${surface.picturePanel}`}>
       <img src={game.cover} alt="" decoding="async" className="absolute inset-0 size-full scale-110 object-cover opacity-40 blur-lg" />
       <div className="absolute inset-0 bg-linear-to-r from-background via-background/80 to-background/40" />
-      <div className="relative flex items-center gap-8 p-8">
+      {/* Keyed by its game: another game's download is another item, whose buttons are new. */}
+      <div key={entry.slug} data-item={entry.slug} className="relative flex items-center gap-8 p-8">
         <img
           src={game.cover}
           alt=""
@@ -106,7 +111,7 @@ function QueueRow({ entry, game }: { entry: DownloadEntry; game: CatalogGame }) 
   const { t } = useTranslation();
   const { prioritize, cancel } = useStore();
   return (
-    <li className={`flex items-center gap-4 p-3 ${surface.card}`}>
+    <li data-item={entry.slug} className={`flex items-center gap-4 p-3 ${surface.card}`}>
       <img src={game.cover} alt="" decoding="async" className="h-16 w-28 shrink-0 rounded-lg object-cover" />
       <div className="min-w-0 flex-1">
         <p className="truncate font-semibold">{game.title}</p>

@@ -75,21 +75,24 @@ export function GameRow({ title, items, onSeeAll }: { title: string; items: Cata
               {t('common.seeAll')}
             </button>
           )}
-          <button type="button" aria-label="Précédent" disabled={pages.page === 1} onClick={() => turn(-1)} className={pagerButton}>
-            <Icon.previous className="size-4" />
-          </button>
-          <span className="min-w-14 text-center text-sm text-muted tabular-nums">
-            {t('common.pageOf', { page: pages.page, total: pages.total })}
-          </span>
-          <button
-            type="button"
-            aria-label="Suivant"
-            disabled={pages.page === pages.total}
-            onClick={() => turn(1)}
-            className={pagerButton}
-          >
-            <Icon.next className="size-4" />
-          </button>
+          {/* One group for the pager, so that a page button disabled under the focus hands it to the other. */}
+          <div className="contents">
+            <button type="button" aria-label="Précédent" disabled={pages.page === 1} onClick={() => turn(-1)} className={pagerButton}>
+              <Icon.previous className="size-4" />
+            </button>
+            <span className="min-w-14 text-center text-sm text-muted tabular-nums">
+              {t('common.pageOf', { page: pages.page, total: pages.total })}
+            </span>
+            <button
+              type="button"
+              aria-label="Suivant"
+              disabled={pages.page === pages.total}
+              onClick={() => turn(1)}
+              className={pagerButton}
+            >
+              <Icon.next className="size-4" />
+            </button>
+          </div>
         </div>
       </div>
       <div
