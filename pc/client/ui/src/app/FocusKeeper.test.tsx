@@ -15,14 +15,18 @@ import { recentSearchesKey } from '../catalog/recentSearches';
 import type { FriendPerson, FriendsOverview } from '../friends/types';
 import type { NotificationItem } from '../notifications/items';
 import { useStore } from '../store/StoreProvider';
-import type { DownloadEntry } from '../store/types';
+import type { DownloadEntry, StoreState } from '../store/types';
+import { keepFocus } from '../ui/focusKeeper';
+import { LibraryView } from '../views/library/LibraryView';
 import { GameRow } from '../views/home/GameRow';
 import { AppBody } from './AppBody';
+import { FocusKeeper } from './FocusKeeper';
 import { TitleBar } from './titlebar/TitleBar';
 
 let mounted: RenderedWithFriends | undefined;
 let running: TestStore | undefined;
 let stopBlurring: (() => void) | undefined;
+let stopKeeping: (() => void) | undefined;
 // The opener module loads on first use: loaded here, its calls come without delay.
 beforeAll(() => import('../bridge/opener'));
 afterEach(() => {
@@ -30,7 +34,9 @@ afterEach(() => {
   mounted?.running.stop();
   running?.stop();
   stopBlurring?.();
-  mounted = running = stopBlurring = undefined;
+  stopKeeping?.();
+  document.body.replaceChildren();
+  mounted = running = stopBlurring = stopKeeping = undefined;
 });
 
 /** What holds the focus: its accessible name, "main" for the main area, "body" for nothing. */
@@ -349,5 +355,95 @@ describe('a press of the pointer', () => {
     act(() => mounted!.running.value().togglePause('zebu-run'));
     await act(() => settle());
     expect(focused()).toBe('body');
+  });
+});
+
+/** A small page of `html` with the keeper running over it; returns its element named `name` by label. */
+function keptPage(html: string) {
+  document.body.innerHTML = html;
+  stopBlurring = blurDisabledLikeTheEngine();
+  stopKeeping = keepFocus({ mainArea: () => null, view: () => 'the one view' });
+  return (name: string) => document.querySelector<HTMLElement>(`[aria-label="${name}"]`)!;
+}
+
+describe('a control disabled under the focus lends it to its neighbour', () => {
+  const page = '<div><button aria-label="Envoyer">Envoyer</button><input aria-label="Message"></div>';
+  it.each([
+    ['takes it back when nothing happened in the borrower meanwhile', null, 'Envoyer'],
+    ['leaves it with the borrower after a key in it', (input: HTMLElement) => fireEvent.keyDown(input, { key: 'a' }), 'Message'],
+    ['leaves it with the borrower after a press in it', (input: HTMLElement) => fireEvent.mouseDown(input), 'Message'],
+  ])('and enabled again, %s', async (_, inBorrower, expected) => {
+    const named = keptPage(page);
+    const send = named('Envoyer');
+    act(() => send.focus());
+    send.setAttribute('disabled', '');
+    await act(() => settle());
+    expect(document.activeElement).toBe(named('Message'));
+    inBorrower?.(named('Message'));
+    send.removeAttribute('disabled');
+    await act(() => settle());
+    expect(focused()).toBe(expected);
+  });
+
+  it('lends nothing for a hidden control: shown again, it does not take the focus back', async () => {
+    const named = keptPage(page);
+    const send = named('Envoyer');
+    act(() => send.focus());
+    send.hidden = true;
+    engineBlur(send);
+    await act(() => settle());
+    expect(focused()).toBe('Message');
+    send.hidden = false;
+    await act(() => settle());
+    expect(focused()).toBe('Message');
+  });
+});
+
+describe('an open modal dialog', () => {
+  // The dialog before the page behind it, as a portal may put it.
+  const page = `
+    <div role="dialog" aria-modal="true" aria-label="Connexion">
+      <button aria-label="Fermer">x</button>
+      <button aria-label="Google">G</button>
+      <div><button aria-label="Se connecter">Se connecter</button></div>
+    </div>
+    <div><button aria-label="Derrière">Derrière</button></div>`;
+  it.each([
+    ['removed', (control: HTMLElement) => control.remove(), 'Google'],
+    ['disabled', (control: HTMLElement) => control.setAttribute('disabled', ''), 'Google'],
+    ['hidden', (control: HTMLElement) => ((control.hidden = true), engineBlur(control)), 'Google'],
+  ])('hands the focus from its last control, %s, within the dialog, never to the page behind', async (_, change, expected) => {
+    const named = keptPage(page);
+    const submit = named('Se connecter');
+    act(() => submit.focus());
+    change(submit);
+    await act(() => settle());
+    expect(focused()).toBe(expected);
+  });
+});
+
+describe('"Désinstaller" on a library card', () => {
+  const library: Partial<StoreState> = {
+    owned: ['vanilla-farm', 'zebu-run', 'baobab', 'lemur-jump'],
+    installed: { 'zebu-run': { playtimeMin: 150, lastPlayed: 'Hier' }, baobab: { playtimeMin: 12, lastPlayed: null } },
+  };
+  it.each(['zebu-run', 'baobab'])('keeps the focus on the card of %s, now showing "Installer"', async (slug) => {
+    const onDisk = Object.keys(library.installed!).map((one) => ({ slug: one, version: '1' }));
+    running = renderWithStore(
+      <>
+        <FocusKeeper />
+        <LibraryView />
+      </>,
+      { catalog: picturedCatalog(), saved: library, answers: { installed_games: { result: onDisk }, uninstall_game: { result: null } } },
+    ).running;
+    await act(() => settle());
+    const card = () => document.querySelector<HTMLElement>(`[data-item="${slug}"]`)!;
+    const uninstall = button('Désinstaller', card());
+    press(uninstall);
+    await act(() => settle());
+    expect(uninstall.isConnected).toBe(false);
+    expect(within(card()).getByRole('button', { name: /Installer/ })).toBeTruthy();
+    await waitFor(() => expect(document.activeElement?.closest('[data-item]')).toBe(card()));
+    expect(document.activeElement).toBe(within(card()).getAllByRole('button')[0]);
   });
 });
