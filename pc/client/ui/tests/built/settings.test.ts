@@ -52,7 +52,8 @@ describe('the settings view in the built page', () => {
     const lefts = await columnLefts();
     expect(new Set(lefts).size).toBe(2);
     await page.setViewportSize({ width: 1100, height: 900 });
-    expect(new Set(await columnLefts()).size).toBe(1);
+    // The main area marks its new width as the next frame is drawn.
+    await expect.poll(async () => new Set(await columnLefts()).size).toBe(1);
 
     const tray = page.getByRole('switch', { name: /zone de notification/ });
     await expect.poll(() => tray.getAttribute('aria-checked')).toBe('true');
