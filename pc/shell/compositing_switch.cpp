@@ -1,56 +1,39 @@
 #include "shell/compositing_switch.hpp"
 
-#include <atomic>
 #include <cstdlib>
-#include <cstring>
+#include <string_view>
 
 #include "common/environment/started_programs_environment.hpp"
-
-extern char** environ;
 
 namespace zumi {
 
 namespace {
 
-constexpr const char* switch_name = "WEBKIT_DISABLE_COMPOSITING_MODE";
+constexpr std::string_view switch_name = "WEBKIT_DISABLE_COMPOSITING_MODE";
 
-// Set at the program's start, before its own static objects are made: constant-initialised.
-constinit char** given_environment = nullptr;
-constinit char** readied_environment = nullptr;
-constinit bool published = false;
+// The program's own entry. putenv puts this very string in the environment, and the C library
+// never hands it out for an entry set any other way: a user's switch of the same text is another
+// string.
+char own_entry[] = "WEBKIT_DISABLE_COMPOSITING_MODE=1";
+
+// Where getenv finds the value of the program's own entry.
+const char* own_value() {
+    return own_entry + switch_name.size() + 1;
+}
 
 }  // namespace
 
 bool user_set_compositing_switch() {
-    return !published && std::getenv(switch_name) != nullptr;
+    const char* value = std::getenv(switch_name.data());
+    return value && value != own_value();
 }
 
-void ready_compositing_switch() {
-    char** const given = environ;
-    // setenv builds a new array, the C library's own: later changes of the environment extend it.
-    if (setenv(switch_name, "1", 0) != 0 || environ == given) return;
-    given_environment = given;
-    readied_environment = environ;
-    environ = given;
+void set_compositing_switch() {
+    if (putenv(own_entry) == 0) keep_from_started_programs(own_entry);
 }
 
-void publish_compositing_switch() {
-    if (!readied_environment) return;
-    char** expected = given_environment;
-    if (!std::atomic_ref<char**>(environ).compare_exchange_strong(expected, readied_environment)) {
-        return;
-    }
-    published = true;
-    const std::size_t name_length = std::strlen(switch_name);
-    for (char** entry = readied_environment; *entry; ++entry) {
-        if (std::strncmp(*entry, switch_name, name_length) == 0 && (*entry)[name_length] == '=') {
-            keep_from_started_programs(*entry);
-        }
-    }
-}
-
-bool compositing_switch_published() {
-    return published;
+bool compositing_switch_set() {
+    return std::getenv(switch_name.data()) == own_value();
 }
 
 }  // namespace zumi

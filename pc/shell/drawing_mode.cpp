@@ -47,14 +47,19 @@ GlReader::Clock::time_point reading_deadline() {
 
 void DrawingMode::start_reading() {
     if (GlReader::reads_here() || user_set_compositing_switch() || started_reading()) return;
-    if (!can_open_gpu_device(device_folder())) {
-        if (GlReader::has_one_thread()) ready_compositing_switch();
-        return;
-    }
+    if (!can_open_gpu_device(device_folder())) return;
     const auto display = expected_toolkit_display(std::getenv);
     if (!display) return;
     std::optional<GlReader> reader = GlReader::start_at_program_start(*display, reading_deadline());
     if (reader) started_reading().emplace(*display, std::move(*reader));
+}
+
+void DrawingMode::set_engine_switch() {
+    if (GlReader::reads_here() || user_set_compositing_switch() ||
+        can_open_gpu_device(device_folder())) {
+        return;
+    }
+    set_compositing_switch();
 }
 
 DrawingMode DrawingMode::read() {

@@ -18,11 +18,15 @@ class DrawingMode {
     // Starts reading the GL of the display GTK will open, beside the program's own start: run at
     // the program's very start by the pre-initialiser that the programs building windows link
     // (zumi_gl_reading_at_start). Nothing is read when the user's WEBKIT_DISABLE_COMPOSITING_MODE
-    // leaves the drawing mode to the engine, in a reader, or when the user can open no GPU device:
-    // the engine's switch is then readied (ready_compositing_switch) while the program has one
-    // thread. Returns in the reader's copy of the program too, which then goes on to answer
+    // leaves the drawing mode to the engine, in a reader, or when the user can open no GPU device.
+    // Returns in the reader's copy of the program too, which then goes on to answer
     // (GlReader::start_at_program_start).
     static void start_reading();
+
+    // Where the user can open no GPU device and set no switch of their own, sets the engine's
+    // switch (set_compositing_switch): run from the executable's first initialiser, which the
+    // same object holds. Nothing is done in a reader.
+    static void set_engine_switch();
 
     // After gtk_init: takes the reading started for the display GTK opened, or starts one now
     // when none was started and a GPU device can be opened. A reading of another display than the

@@ -133,6 +133,18 @@ void set_up_copy(int output, Clock::time_point deadline) {
     alarm(seconds_until(deadline));
 }
 
+// Whether this process has a single thread; false when that cannot be told.
+bool has_one_thread() {
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks) return false;
+    int count = 0;
+    while (const dirent* entry = readdir(tasks)) {
+        if (entry->d_name[0] != '.') ++count;
+    }
+    closedir(tasks);
+    return count == 1;
+}
+
 // Milliseconds left until `deadline`, none once it has passed.
 int milliseconds_until(Clock::time_point deadline) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
@@ -170,17 +182,6 @@ GlReader GlReader::fork_child(const std::function<void()>& child, Clock::time_po
 
 bool GlReader::reads_here() {
     return copy_reads || std::getenv(std::string(reader_variable).c_str());
-}
-
-bool GlReader::has_one_thread() {
-    DIR* tasks = opendir("/proc/self/task");
-    if (!tasks) return false;
-    int count = 0;
-    while (const dirent* entry = readdir(tasks)) {
-        if (entry->d_name[0] != '.') ++count;
-    }
-    closedir(tasks);
-    return count == 1;
 }
 
 std::optional<GlReader> GlReader::fork_copy(Clock::time_point deadline, Watch watch) {

@@ -59,9 +59,6 @@ class GlReader {
     // started afresh to read. A reader starts no reading of its own.
     static bool reads_here();
 
-    // Whether this process has a single thread; false when that cannot be told.
-    static bool has_one_thread();
-
     GlReader(GlReader&& other) noexcept;
     GlReader& operator=(GlReader&&) = delete;
     // A child still running is ended, and reaped off the caller's path.

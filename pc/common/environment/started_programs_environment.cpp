@@ -1,6 +1,7 @@
 #include "common/environment/started_programs_environment.hpp"
 
 #include <atomic>
+#include <cstring>
 
 extern char** environ;
 
@@ -25,6 +26,14 @@ std::vector<char*> started_programs_environment() {
     }
     out.push_back(nullptr);
     return out;
+}
+
+std::string name_kept_from_started_programs() {
+    const char* const left_out = kept.load();
+    for (char** entry = environ; left_out && entry && *entry; ++entry) {
+        if (*entry == left_out) return std::string(left_out, std::strcspn(left_out, "="));
+    }
+    return {};
 }
 
 }  // namespace zumi

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 
 #include "common/environment/started_programs_environment.hpp"
 #include "platform/tests/program_fixture.hpp"
@@ -52,20 +51,28 @@ TEST(StartProgram, RunsInTheWorkingFolderWithNoArgumentsAndNothingOfOurs) {
 TEST(StartProgram, GetsOurEnvironmentWithoutTheEntryKeptFromStartedPrograms) {
     ScratchFolder scratch;
     write_script(scratch / "probe", "env > seen");
-    ::setenv("ZUMI_PROCESS_TEST_OWN", "1", 1);
+    static char own[] = "ZUMI_PROCESS_TEST_OWN=1";
+    ASSERT_EQ(::putenv(own), 0);
+    keep_from_started_programs(own);
     ::setenv("ZUMI_PROCESS_TEST_SHARED", "2", 1);
-    keep_from_started_programs(std::getenv("ZUMI_PROCESS_TEST_OWN") -
-                               std::strlen("ZUMI_PROCESS_TEST_OWN="));
+    const auto seen_by_child = [&] {
+        auto child = start_program(scratch / "probe", scratch.path());
+        EXPECT_TRUE(child.has_value()) << child.error().message();
+        EXPECT_EQ(child ? child->wait() : -1, 0);
+        return "\n" + read_text(scratch / "seen");
+    };
 
-    auto child = start_program(scratch / "probe", scratch.path());
-    ASSERT_TRUE(child.has_value()) << child.error().message();
-    EXPECT_EQ(child->wait(), 0);
-    const std::string seen = read_text(scratch / "seen");
-    EXPECT_EQ(seen.find("ZUMI_PROCESS_TEST_OWN="), std::string::npos);
+    const std::string seen = seen_by_child();
+    EXPECT_EQ(seen.find("\nZUMI_PROCESS_TEST_OWN="), std::string::npos);
     EXPECT_NE(seen.find("\nZUMI_PROCESS_TEST_SHARED=2\n"), std::string::npos);
     EXPECT_NE(seen.find("\nPATH="), std::string::npos);
+
+    // The same name set anew, to the same value, is the child's again.
+    ::setenv("ZUMI_PROCESS_TEST_OWN", "1", 1);
+    EXPECT_NE(seen_by_child().find("\nZUMI_PROCESS_TEST_OWN=1\n"), std::string::npos);
     ::unsetenv("ZUMI_PROCESS_TEST_OWN");
     ::unsetenv("ZUMI_PROCESS_TEST_SHARED");
+    keep_from_started_programs(nullptr);
 }
 
 TEST(StartProgram, RefusesWhatCannotRun) {

@@ -2,7 +2,6 @@
 // free game, signs up in the dialog that opens, watches the download finish, plays the game and
 // finds the session counted in the library once the game has ended.
 import assert from 'node:assert/strict';
-import { readdir, readFile, readlink } from 'node:fs/promises';
 import { test } from 'node:test';
 import { By } from 'selenium-webdriver';
 
@@ -23,24 +22,6 @@ import {
 
 // A download lasts about ten seconds, long enough to see it in the downloads view.
 const DOWNLOAD_SECONDS = 10;
-
-const COMPOSITING_SWITCH = 'WEBKIT_DISABLE_COMPOSITING_MODE';
-
-// The environment a process was started with, as a map.
-async function environmentOf(pid) {
-  const entries = (await readFile(`/proc/${pid}/environ`, 'utf8').catch(() => '')).split('\0');
-  return new Map(entries.filter(Boolean).map((entry) => [entry.slice(0, entry.indexOf('=')), entry.slice(entry.indexOf('=') + 1)]));
-}
-
-// The pid of a web process of the client started in `home`.
-async function webProcessIn(home) {
-  for (const entry of await readdir('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    const exe = await readlink(`/proc/${entry}/exe`).catch(() => '');
-    if (exe.endsWith('/WebKitWebProcess') && (await environmentOf(entry)).get('HOME') === home) return Number(entry);
-  }
-  return null;
-}
 
 test('a new player gets a free game, downloads it, plays it and sees the session counted', async (t) => {
   const store = await startFakeStore(['--archive-rate', await archiveRateLasting(DOWNLOAD_SECONDS)]);
@@ -86,11 +67,6 @@ test('a new player gets a free game, downloads it, plays it and sees the session
   assert.equal(await recordPageEvents(driver, 'game-exited'), true);
   await click(driver, byText('Jouer', '//main'), 'the play button');
   const gamePid = await waitFor(() => processInside(app.home), { what: 'the game to start' });
-  // The client set the engine's own switch for itself (this machine has no GPU device): its web
-  // processes got it, the game it started did not.
-  const webPid = await waitFor(() => webProcessIn(app.home), { what: "the client's web process" });
-  assert.equal((await environmentOf(webPid)).get(COMPOSITING_SWITCH), '1');
-  assert.equal((await environmentOf(gamePid)).has(COMPOSITING_SWITCH), false);
   await waitFor(async () => /^Dernière partie : Aujourd'hui · /.test((await text(driver, 'main section p:last-of-type')) ?? ''), {
     what: 'the resume card',
   });

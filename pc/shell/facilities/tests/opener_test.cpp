@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "common/runtime/tests/eventually.hpp"
+#include "common/environment/started_programs_environment.hpp"
 #include "shell/facilities/gio_opener.hpp"
 
 namespace zumi::shell {
@@ -81,6 +82,7 @@ class GioOpenerTest : public ::testing::Test {
         write_file(root_ / "browser.sh",
                    "#!/bin/sh\n"
                    "exec >/dev/null 2>&1 </dev/null\n"
+                   "env > \"$0.env\"\n"
                    "printf '%s\\n' \"$#\" \"$@\" > \"$0.args.tmp\"\n"
                    "mv \"$0.args.tmp\" \"$0.args\"\n"
                    "while [ ! -e \"$0.release\" ] && [ -e \"$0\" ]; do sleep 0.01; done\n");
@@ -105,9 +107,24 @@ class GioOpenerTest : public ::testing::Test {
 
     void SetUp() override { fs::remove(root_ / "browser.sh.release"); }
 
-    void TearDown() override {
+    void TearDown() override { release_browser(); }
+
+    // Lets the browser started last go, and forgets what it recorded.
+    static void release_browser() {
         write_file(root_ / "browser.sh.release", "");
         fs::remove(root_ / "browser.sh.args");
+        fs::remove(root_ / "browser.sh.env");
+    }
+
+    // The environment of the browser the opener starts for `url`, one "NAME=value" a line.
+    static std::string browser_environment(const std::string& url) {
+        fs::remove(root_ / "browser.sh.release");
+        GioOpener opener;
+        EXPECT_TRUE(opener.open_url(url).has_value());
+        EXPECT_TRUE(wait_for_file(root_ / "browser.sh.args"));
+        std::string environment = "\n" + read_file(root_ / "browser.sh.env");
+        release_browser();
+        return environment;
     }
 
     static inline fs::path root_;
@@ -121,6 +138,25 @@ TEST_F(GioOpenerTest, HandsTheAddressToTheBrowserAsOneArgumentWithoutWaiting) {
     ASSERT_TRUE(wait_for_file(root_ / "browser.sh.args"));
     EXPECT_FALSE(fs::exists(root_ / "browser.sh.release"));
     EXPECT_EQ(read_file(root_ / "browser.sh.args"), "1\n" + url + "\n");
+}
+
+TEST_F(GioOpenerTest, GivesTheBrowserOurEnvironmentWithoutTheEntryKeptFromStartedPrograms) {
+    static char own[] = "ZUMI_OPENER_TEST_OWN=1";
+    ASSERT_EQ(putenv(own), 0);
+    keep_from_started_programs(own);
+    setenv("ZUMI_OPENER_TEST_SHARED", "2", 1);
+    const std::string seen = browser_environment("https://zumi.example/");
+    EXPECT_EQ(seen.find("\nZUMI_OPENER_TEST_OWN="), std::string::npos);
+    EXPECT_NE(seen.find("\nZUMI_OPENER_TEST_SHARED=2\n"), std::string::npos);
+    EXPECT_NE(seen.find("\nPATH="), std::string::npos);
+
+    // The same name set anew, to the same value, is the browser's again.
+    setenv("ZUMI_OPENER_TEST_OWN", "1", 1);
+    EXPECT_NE(browser_environment("https://zumi.example/").find("\nZUMI_OPENER_TEST_OWN=1\n"),
+              std::string::npos);
+    unsetenv("ZUMI_OPENER_TEST_OWN");
+    unsetenv("ZUMI_OPENER_TEST_SHARED");
+    keep_from_started_programs(nullptr);
 }
 
 TEST_F(GioOpenerTest, RefusesAddressesOutsideItsScope) {

@@ -70,30 +70,41 @@ std::vector<std::string> own_threads_and_children() {
 constexpr const char* compositing_switch = "WEBKIT_DISABLE_COMPOSITING_MODE";
 
 // A folder of stand-in device nodes for the processes this test starts: with a GPU's render node
-// or without any node. Removed at the end. Nothing is done in those processes, which inherit it.
+// or without any node, in place of the folder this test program was given. Removed at the end.
+// Nothing is done in those processes, which inherit it.
 class DeviceFolder {
   public:
     explicit DeviceFolder(bool gpu) {
-        if (getenv("ZUMI_DEVICE_FOLDER")) return;
+        // A death test's child, which runs the test again, keeps its parent's folder.
+        if (getenv(made_here)) return;
         char pattern[] = "/tmp/zumi-devices-XXXXXX";
         path_ = mkdtemp(pattern);
         if (gpu) {
             fs::create_directories(path_ / "dri");
             std::ofstream(path_ / "dri" / "renderD128").close();
         }
+        if (const char* given = getenv("ZUMI_DEVICE_FOLDER")) given_ = given;
         setenv("ZUMI_DEVICE_FOLDER", path_.c_str(), 1);
-        // This test program's own switch, set at its start (this machine has no GPU device), is
-        // no user's: the processes it starts do not get it.
-        if (compositing_switch_published()) unsetenv(compositing_switch);
+        setenv(made_here, "1", 1);
+        // This test program's own switch, set at its start where it had no GPU device, is no
+        // user's: the processes it starts do not get it.
+        if (compositing_switch_set()) unsetenv(compositing_switch);
     }
     ~DeviceFolder() {
         if (path_.empty()) return;
-        unsetenv("ZUMI_DEVICE_FOLDER");
+        unsetenv(made_here);
+        if (given_) {
+            setenv("ZUMI_DEVICE_FOLDER", given_->c_str(), 1);
+        } else {
+            unsetenv("ZUMI_DEVICE_FOLDER");
+        }
         fs::remove_all(path_);
     }
 
   private:
+    static constexpr const char* made_here = "ZUMI_DEVICE_FOLDER_OF_THE_TEST";
     fs::path path_;
+    std::optional<std::string> given_;
 };
 
 struct Driver {
@@ -154,7 +165,7 @@ void expect_reading_started(bool started) {
 // Ends the process unless the engine's switch is set, by the program's start, to "1".
 void expect_switch_set() {
     const char* set = std::getenv(compositing_switch);
-    if (set && std::string_view(set) == "1" && compositing_switch_published()) return;
+    if (set && std::string_view(set) == "1" && compositing_switch_set()) return;
     std::fprintf(stderr, "the engine's switch is not set\n");
     std::fflush(stderr);
     std::_Exit(1);
