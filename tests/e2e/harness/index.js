@@ -1,6 +1,7 @@
 // The end-to-end harness: starts a program of the build under WebKitWebDriver on the test's
 // display and session bus, with a window manager and the fake desktop, and gives the test a
-// WebDriver session on the program's window.
+// WebDriver session on the program's window; the client also on a fake store, and as a
+// signed-in player with downloads running.
 import { mkdtemp, rm } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
