@@ -1,15 +1,20 @@
 // The end-to-end harness: starts a program of the build under WebKitWebDriver on the test's
 // display and session bus, with a window manager and the fake desktop, and gives the test a
-// WebDriver session on the program's window.
+// WebDriver session on the program's window; the client also on a fake store, and as a
+// signed-in player with downloads running.
 import { mkdtemp, rm } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 
+import { By } from 'selenium-webdriver';
+
 import { FakeDesktop } from './fake_desktop.js';
+import { DEMO_EMAIL, DEMO_PASSWORD, archiveRateLasting, startFakeStore } from './fake_store.js';
 import { program } from './programs.js';
+import { buttonByText, click, gameCard, signInThroughDialog, textOf } from './ui.js';
 import { openSession, startDriver } from './webdriver.js';
 import { startWindowManager } from './window_manager.js';
-import { PATIENCE_MS } from './wait.js';
+import { PATIENCE_MS, waitFor } from './wait.js';
 
 export { FakeDesktop } from './fake_desktop.js';
 export {
@@ -123,4 +128,29 @@ export function launchClientOn(store, options = {}) {
     env: { QUORVENADLIX_API_URL: store.url },
     ...options,
   });
+}
+
+// Starts the client against a fake store whose archive host makes a download last
+// `downloadSeconds`, in a 1440×900 window, signs in with the demo account and installs each of
+// `games` (owned by it) from its page, opened from the catalogue, one after the other, until the
+// download bar shows the first. The store and the client stop at the end of the test `t`.
+// Resolves to launch's result.
+export async function launchDownloadingClient(t, { downloadSeconds, games }) {
+  const store = await startFakeStore(['--archive-rate', await archiveRateLasting(downloadSeconds)]);
+  t.after(store.stop);
+  const app = await launchClientOn(store);
+  t.after(app.stop);
+  const { driver } = app;
+  await driver.manage().window().setRect({ width: 1440, height: 900 });
+  await waitFor(async () => (await driver.executeScript('return innerWidth')) === 1440, { what: 'a 1440 px window' });
+
+  await signInThroughDialog(driver, DEMO_EMAIL, DEMO_PASSWORD);
+  for (const game of games) {
+    await click(driver, buttonByText('Catalogue', '//header'), 'the catalogue tab');
+    await click(driver, gameCard(game), `the card of ${game}`);
+    await waitFor(async () => (await textOf(driver, 'main h1')) === game, { what: `the page of ${game}` });
+    await click(driver, By.xpath("//main//button[starts-with(normalize-space(.), 'Installer')]"), `the install button of ${game}`);
+    await waitFor(async () => (await textOf(driver, 'footer'))?.includes(games[0]), { what: 'the download bar' });
+  }
+  return app;
 }

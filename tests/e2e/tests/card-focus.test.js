@@ -4,22 +4,9 @@
 // view, and Enter opens its game, whose view then holds the focus for the next Tab.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { By, Key } from 'selenium-webdriver';
+import { Key } from 'selenium-webdriver';
 
-import {
-  DEMO_EMAIL,
-  DEMO_PASSWORD,
-  archiveRateLasting,
-  buttonByText,
-  click,
-  gameCard,
-  launchClientOn,
-  screenshot,
-  signInThroughDialog,
-  startFakeStore,
-  textOf,
-  waitFor,
-} from '../harness/index.js';
+import { buttonByText, click, gameCard, launchDownloadingClient, screenshot, textOf, waitFor } from '../harness/index.js';
 
 // Long enough for the whole test to run while the game downloads.
 const DOWNLOAD_SECONDS = 60;
@@ -39,19 +26,7 @@ const FOCUS_STATE = `
   };`;
 
 test('a catalogue card keeps the focus while a download runs and across changes of column count', async (t) => {
-  const store = await startFakeStore(['--archive-rate', await archiveRateLasting(DOWNLOAD_SECONDS)]);
-  t.after(store.stop);
-  const app = await launchClientOn(store);
-  t.after(app.stop);
-  const { driver } = app;
-  await driver.manage().window().setRect({ width: 1440, height: 900 });
-
-  // The demonstration account owns the game: its page installs it.
-  await signInThroughDialog(driver, DEMO_EMAIL, DEMO_PASSWORD);
-  await click(driver, gameCard(GAME), 'the game card');
-  await waitFor(async () => (await textOf(driver, 'main h1')) === GAME, { what: 'the game page' });
-  await click(driver, By.xpath("//main//button[starts-with(normalize-space(.), 'Installer')]"), 'the install button');
-  await waitFor(async () => (await textOf(driver, 'footer button'))?.includes(GAME), { what: 'the download bar' });
+  const { driver } = await launchDownloadingClient(t, { downloadSeconds: DOWNLOAD_SECONDS, games: [GAME] });
 
   await click(driver, buttonByText('Catalogue', '//header'), 'the catalogue tab');
   await waitFor(async () => (await textOf(driver, 'main h1')) === 'Catalogue', { what: 'the catalogue' });

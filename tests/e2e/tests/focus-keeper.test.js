@@ -9,20 +9,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { By, Key } from 'selenium-webdriver';
 
-import {
-  DEMO_EMAIL,
-  DEMO_PASSWORD,
-  archiveRateLasting,
-  buttonByText,
-  click,
-  gameCard,
-  launchClientOn,
-  screenshot,
-  signInThroughDialog,
-  startFakeStore,
-  textOf,
-  waitFor,
-} from '../harness/index.js';
+import { buttonByText, click, launchDownloadingClient, screenshot, textOf, waitFor } from '../harness/index.js';
 
 // Long enough for the whole walk to run while both games download.
 const DOWNLOAD_SECONDS = 240;
@@ -48,12 +35,8 @@ const route = (driver) => textOf(driver, 'main h1');
 const gone = (driver, element) => driver.executeScript('return !arguments[0].isConnected', element).catch(() => true);
 
 test('the focus goes to the nearest control, or the main area, through every change of the keyboard walk', async (t) => {
-  const store = await startFakeStore(['--archive-rate', await archiveRateLasting(DOWNLOAD_SECONDS)]);
-  t.after(store.stop);
-  const app = await launchClientOn(store);
-  t.after(app.stop);
-  const { driver } = app;
-  await driver.manage().window().setRect({ width: 1440, height: 900 });
+  // Signed in, the two games of the demo library downloading, one after the other.
+  const { driver } = await launchDownloadingClient(t, { downloadSeconds: DOWNLOAD_SECONDS, games: ['Baolina Cup', 'Lemur Quest'] });
 
   const walk = [];
   const focused = () => driver.executeScript(FOCUSED);
@@ -75,16 +58,6 @@ test('the focus goes to the nearest control, or the main area, through every cha
     return note(what);
   }
   t.after(() => walk.forEach((line) => t.diagnostic(line)));
-
-  // Signed in, the two games of the demo library downloading, one after the other.
-  await signInThroughDialog(driver, DEMO_EMAIL, DEMO_PASSWORD);
-  for (const game of ['Baolina Cup', 'Lemur Quest']) {
-    await click(driver, buttonByText('Catalogue', '//header'), 'the catalogue tab');
-    await click(driver, gameCard(game), `the card of ${game}`);
-    await waitFor(async () => (await route(driver)) === game, { what: `the page of ${game}` });
-    await click(driver, By.xpath("//main//button[starts-with(normalize-space(.), 'Installer')]"), 'the install button');
-    await waitFor(async () => (await textOf(driver, 'footer'))?.includes('Baolina Cup'), { what: 'the download bar' });
-  }
 
   // The friends panel, opened from the keyboard: each answered row goes or moves, and the focus
   // stays with it, or goes to its section; "Fermer le panneau Amis" gives it back to "Amis".

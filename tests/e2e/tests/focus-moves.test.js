@@ -8,20 +8,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { By, Key } from 'selenium-webdriver';
 
-import {
-  DEMO_EMAIL,
-  DEMO_PASSWORD,
-  archiveRateLasting,
-  buttonByText,
-  click,
-  clickOnScreen,
-  gameCard,
-  launchClientOn,
-  signInThroughDialog,
-  startFakeStore,
-  textOf,
-  waitFor,
-} from '../harness/index.js';
+import { buttonByText, click, clickOnScreen, gameCard, launchDownloadingClient, textOf, waitFor } from '../harness/index.js';
 
 // Long enough for both walks to run while the game downloads.
 const DOWNLOAD_SECONDS = 300;
@@ -62,21 +49,9 @@ async function typeQuery(driver) {
 }
 
 test('every key and every press moves the focus where it was sent', async (t) => {
-  const store = await startFakeStore(['--archive-rate', await archiveRateLasting(DOWNLOAD_SECONDS)]);
-  t.after(store.stop);
-  const app = await launchClientOn(store);
-  t.after(app.stop);
-  const { driver } = app;
-  await driver.manage().window().setRect({ width: 1440, height: 900 });
+  const { driver } = await launchDownloadingClient(t, { downloadSeconds: DOWNLOAD_SECONDS, games: ['Baolina Cup'] });
   const seen = [];
   t.after(() => seen.forEach((line) => t.diagnostic(line)));
-
-  await signInThroughDialog(driver, DEMO_EMAIL, DEMO_PASSWORD);
-  await click(driver, buttonByText('Catalogue', '//header'), 'the catalogue tab');
-  await click(driver, gameCard('Baolina Cup'), 'the card of Baolina Cup');
-  await waitFor(async () => (await route(driver)) === 'Baolina Cup', { what: 'the game page' });
-  await click(driver, By.xpath("//main//button[starts-with(normalize-space(.), 'Installer')]"), 'the install button');
-  await waitFor(async () => (await textOf(driver, 'footer'))?.includes('Baolina Cup'), { what: 'the download bar' });
 
   // Tab, then Shift+Tab, through every stop of each view: the title bar, the view, the download bar.
   const views = [

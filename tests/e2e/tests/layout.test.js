@@ -14,19 +14,14 @@ import { test } from 'node:test';
 import { By } from 'selenium-webdriver';
 
 import {
-  DEMO_EMAIL,
-  DEMO_PASSWORD,
   afterMotion,
-  archiveRateLasting,
   buttonByText,
   click,
   findCss,
   gameCard,
-  launchClientOn,
+  launchDownloadingClient,
   openSettings,
   screenshot,
-  signInThroughDialog,
-  startFakeStore,
   textOf,
   waitFor,
 } from '../harness/index.js';
@@ -223,23 +218,8 @@ async function faultsOf(driver, { scope = null, names = false } = {}) {
 }
 
 test('every control fits its card and the window at every width, with the friends panel shut and open', async (t) => {
-  const store = await startFakeStore(['--archive-rate', await archiveRateLasting(DOWNLOAD_SECONDS)]);
-  t.after(store.stop);
-  const app = await launchClientOn(store);
-  t.after(app.stop);
-  const { driver } = app;
-  await setWidth(driver, 1440);
-
   // Signed in; both owned games downloading, the first one paused.
-  await signInThroughDialog(driver, DEMO_EMAIL, DEMO_PASSWORD);
-  await waitFor(() => findCss(driver, 'header [aria-haspopup=menu]'), { what: 'the account button' });
-  for (const title of OWNED) {
-    await openTab(driver, 'Catalogue');
-    await click(driver, gameCard(title), `the card of ${title}`);
-    await waitFor(async () => (await textOf(driver, 'main h1')) === title, { what: `the page of ${title}` });
-    await click(driver, By.xpath("//main//button[starts-with(normalize-space(.), 'Installer')]"), `the install button of ${title}`);
-    await waitFor(async () => (await textOf(driver, 'footer'))?.includes(OWNED[0]), { what: 'the download bar' });
-  }
+  const { driver } = await launchDownloadingClient(t, { downloadSeconds: DOWNLOAD_SECONDS, games: OWNED });
   await VIEWS.find((view) => view.name === 'downloads').open(driver);
   await click(driver, buttonByText('Pause', '//main//section[@aria-label="En cours"]'), 'the pause button');
   await waitFor(async () => (await driver.findElements(buttonByText('Reprendre', '//main'))).length > 0, { what: 'the paused download' });

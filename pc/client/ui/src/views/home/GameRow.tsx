@@ -1,8 +1,9 @@
 // A titled row of game cards that scrolls sideways by pages, with its page count. Only the cards
 // within a page of the visible part are drawn, with those the keyboard needs to walk the whole row
 // (`reachable.ts`), each in its own column of the track; the columns of the others stay empty, and
-// the last card, always drawn, keeps the track's whole width and page count. The track's 4 px of
-// padding all round (its side padding outside the row's edges) hold the focused card's outline.
+// the last card, always drawn, keeps the track's whole width and page count. The card shown first
+// stays first through changes of the row's width (`firstCard.ts`). The track's 4 px of padding all
+// round (its side padding outside the row's edges) hold the focused card's outline.
 import { useCallback, useLayoutEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { CatalogGame } from '../../catalog/catalogGame';
@@ -11,6 +12,7 @@ import { GameCard } from '../../ui/GameCard';
 import { Icon } from '../../ui/icons';
 import { button, buttonRadius } from '../../ui/patterns';
 import { focusedItem, reachableSpans } from '../reachable';
+import { keepFirstCard, noMeasureYet } from './firstCard';
 import { rowWindow, type RowWindow } from './rowWindow';
 
 /** Cards drawn before the track is measured: more than a page at the widest. */
@@ -30,15 +32,19 @@ export function GameRow({ title, items, onSeeAll }: { title: string; items: Cata
   const [drawn, setDrawn] = useState<Drawn>({ first: 0, end: cardsBeforeMeasure, focused: null });
   const count = useRef(items.length);
   count.current = items.length;
+  const kept = useRef(noMeasureYet);
 
   const measure = useCallback(() => {
     const track = trackRef.current;
     if (!track) return;
-    const next = rowPages(track);
-    setPages((shown) => (shown.page === next.page && shown.total === next.total ? shown : next));
     // Any drawn column gives the width of all; without one laid out, every card is drawn.
     const columnWidth = track.firstElementChild?.getBoundingClientRect().width ?? 0;
     const pitch = columnWidth > 0 ? columnWidth + (parseFloat(getComputedStyle(track).columnGap) || 0) : 0;
+    const { card, scrollTo } = keepFirstCard(kept.current, pitch, track.scrollLeft);
+    if (scrollTo !== null) track.scrollTo({ left: scrollTo, behavior: 'instant' });
+    kept.current = { card, pitch, offset: track.scrollLeft };
+    const next = rowPages(track);
+    setPages((shown) => (shown.page === next.page && shown.total === next.total ? shown : next));
     const { scrollLeft, clientWidth } = track;
     const near = rowWindow(count.current, pitch, scrollLeft - clientWidth, scrollLeft + 2 * clientWidth);
     const focused = focusedItem(track, 'data-card', 0);
