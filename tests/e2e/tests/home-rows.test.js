@@ -2,8 +2,9 @@
 // real client signed in with a download running: the window narrowed from 1,920 to 1,100 px and
 // widened again, the friends panel opened and shut (at 1,700 px its opening crosses the step of
 // eight cards a page), first with the rows as they came, then with "Nouveautés" turned to its next
-// page by "Suivant". After each change every row shows the same card first, at the row's start,
-// as near as the row's end allows, and reads the page it shows.
+// page by "Suivant", and last with a row's last card focused, which stays in view. After each
+// change every row shows the same card first, at the row's start, as near as the row's end
+// allows, and reads the page it shows.
 //
 // Rows whose cards all fit share one snap position among all their cards; narrowed, the engine
 // snaps each to whichever of them it holds first, a choice made afresh for every drawing of the
@@ -91,6 +92,17 @@ const STEPS = [
   ['the friends panel shut', (driver) => setFriendsPanel(driver, false), WIDE],
   ['the window widened to 1,920 px', (driver) => setWidth(driver, 1920), WIDE],
   ['the window narrowed to 1,100 px', (driver) => setWidth(driver, 1100), TURNED],
+  ['the window widened to 1,920 px again', (driver) => setWidth(driver, 1920), WIDE],
+  [
+    'the last card of "Fait à Madagascar" focused, the window narrowed to 1,100 px: the card stays in view',
+    async (driver) => {
+      await driver.executeScript(`
+        const row = [...document.querySelectorAll('main section')].find((section) => section.querySelector('h2')?.textContent === 'Fait à Madagascar');
+        [...row.querySelectorAll('[data-card] button')].at(-1).focus();`);
+      await setWidth(driver, 1100);
+    },
+    { ...TURNED, 'Fait à Madagascar': 'Tsingy Rush · 2 sur 2' },
+  ],
 ];
 
 // Waits for the rows to read `expected` (the engine's own scrolling and the page's answer to it

@@ -39,15 +39,20 @@ export function GameRow({ title, items, onSeeAll }: { title: string; items: Cata
     if (!track) return;
     // Any drawn column gives the width of all; without one laid out, every card is drawn.
     const columnWidth = track.firstElementChild?.getBoundingClientRect().width ?? 0;
-    const pitch = columnWidth > 0 ? columnWidth + (parseFloat(getComputedStyle(track).columnGap) || 0) : 0;
-    const { card, scrollTo } = keepFirstCard(kept.current, pitch, track.scrollLeft);
+    const style = getComputedStyle(track);
+    const gap = parseFloat(style.columnGap) || 0;
+    const pitch = columnWidth > 0 ? columnWidth + gap : 0;
+    const shownWidth = track.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    // The columns fill the width exactly: the small slack keeps rounding from losing one.
+    const perPage = pitch > 0 ? Math.max(1, Math.floor((shownWidth + gap) / pitch + 0.01)) : 1;
+    const focused = focusedItem(track, 'data-card', 0);
+    const { card, scrollTo } = keepFirstCard(kept.current, pitch, track.scrollLeft, focused, perPage);
     if (scrollTo !== null) track.scrollTo({ left: scrollTo, behavior: 'instant' });
     kept.current = { card, pitch, offset: track.scrollLeft };
     const next = rowPages(track);
     setPages((shown) => (shown.page === next.page && shown.total === next.total ? shown : next));
     const { scrollLeft, clientWidth } = track;
     const near = rowWindow(count.current, pitch, scrollLeft - clientWidth, scrollLeft + 2 * clientWidth);
-    const focused = focusedItem(track, 'data-card', 0);
     setDrawn((shown) =>
       shown.first === near.first && shown.end === near.end && shown.focused === focused ? shown : { ...near, focused },
     );

@@ -18,6 +18,16 @@ describe('keepFirstCard', () => {
     expect(keepFirstCard(kept, pitch, offset)).toEqual({ card, scrollTo });
   });
 
+  // All eight cards fit a 200 px pitch; narrowed to 170 px, six a page.
+  const start: KeptCard = { card: 0, pitch: 200, offset: 0 };
+  it.each([
+    ['the last card focused: the page that ends with it', start, 7, 2],
+    ['a focused card before the kept one comes first', third, 1, 1],
+    ['a focused card already in view keeps the page', third, 4, 2],
+  ])('%s', (_, kept, focused, card) => {
+    expect(keepFirstCard(kept, 170, 0, focused, 6)).toEqual({ card, scrollTo: card * 170 });
+  });
+
   it('keeps the card through a track too short to show it first', () => {
     // Every card fits once the cards narrow: the track stays at 0, and the card is kept.
     const fitted = { ...keepFirstCard(third, 150, 400), pitch: 150, offset: 0 };

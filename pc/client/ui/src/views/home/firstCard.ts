@@ -5,7 +5,7 @@
 // card or its last page when the window narrowed. The user's scrolling (a page button, the wheel,
 // the focus brought into view) chooses the card; a change of width puts the track back at that
 // card's start, as near as the track's end allows, and the engine's own scrolling is not taken
-// for a choice.
+// for a choice. A focused card is kept in view, the engine's own preference when it snaps.
 
 /** What a row keeps from one measure of its track to the next. */
 export interface KeptCard {
@@ -23,10 +23,21 @@ export const noMeasureYet: KeptCard = { card: 0, pitch: 0, offset: 0 };
  * The card to show first after a measure that finds the cards `pitch` px apart and the track
  * scrolled to `offset`; with the offset to scroll to when the cards changed width since the last
  * measure, null when the track stays where it is. A track with no card laid out keeps its card.
+ * A card with the focus (`focused`, from 0) stays in view through a change of width: the page of
+ * `perPage` cards shown whole moves the least that shows it.
  */
-export function keepFirstCard(kept: KeptCard, pitch: number, offset: number): { card: number; scrollTo: number | null } {
+export function keepFirstCard(
+  kept: KeptCard,
+  pitch: number,
+  offset: number,
+  focused: number | null = null,
+  perPage = 1,
+): { card: number; scrollTo: number | null } {
   if (!(pitch > 0)) return { card: kept.card, scrollTo: null };
-  if (pitch !== kept.pitch) return { card: kept.card, scrollTo: kept.card * pitch };
+  if (pitch !== kept.pitch) {
+    const card = focused === null ? kept.card : Math.min(Math.max(kept.card, focused - perPage + 1), focused);
+    return { card, scrollTo: card * pitch };
+  }
   if (offset !== kept.offset) return { card: Math.round(offset / pitch), scrollTo: null };
   return { card: kept.card, scrollTo: null };
 }
