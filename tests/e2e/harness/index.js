@@ -41,6 +41,7 @@ export {
   screenshot,
   setCustomLimit,
   signInThroughDialog,
+  signUpThroughDialog,
   textOf,
 } from './ui.js';
 export { buildDir, program } from './programs.js';

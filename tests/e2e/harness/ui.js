@@ -59,6 +59,17 @@ export async function signInThroughDialog(driver, email, password) {
   await dialog.findElement(By.css('button[type=submit]')).click();
 }
 
+// In the sign-in dialog, open: switches it to a new account and creates one for a new player,
+// under an e-mail address no other test uses.
+export async function signUpThroughDialog(driver) {
+  await click(driver, buttonByText('Pas encore de compte ? Créer un compte'), 'the register link');
+  const dialog = await driver.findElement(By.css('[role=dialog]'));
+  await dialog.findElement(By.css('input[name=name]')).sendKeys('Hery');
+  await dialog.findElement(By.css('input[name=email]')).sendKeys(`hery.${Date.now()}@zumi.test`);
+  await dialog.findElement(By.css('input[name=password]')).sendKeys('Litchi-2026');
+  await dialog.findElement(buttonByText('Créer mon compte')).click();
+}
+
 // Opens the settings view from the title bar and waits for its native reads; gives the download
 // limit's list and the close-to-tray switch.
 export async function openSettings(driver) {

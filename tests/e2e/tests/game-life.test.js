@@ -15,6 +15,7 @@ import {
   processInside,
   recordPageEvents,
   screenshot,
+  signUpThroughDialog,
   startFakeStore,
   textOf as text,
   waitFor,
@@ -43,12 +44,7 @@ test('a new player gets a free game, downloads it, plays it and sees the session
 
   // Nobody is signed in: asking for the game opens the sign-in dialog, and signing up gets it.
   await click(driver, byText('Obtenir gratuitement', '//main'), 'the get button');
-  await click(driver, byText('Pas encore de compte ? Créer un compte'), 'the register link');
-  const dialog = await driver.findElement(By.css('[role=dialog]'));
-  await dialog.findElement(By.css('input[name=name]')).sendKeys('Hery');
-  await dialog.findElement(By.css('input[name=email]')).sendKeys(`hery.${Date.now()}@zumi.test`);
-  await dialog.findElement(By.css('input[name=password]')).sendKeys('Litchi-2026');
-  await dialog.findElement(byText('Créer mon compte')).click();
+  await signUpThroughDialog(driver);
 
   // The download runs: the download bar follows it and opens the downloads view.
   await waitFor(async () => /Baolina Cup/.test((await text(driver, 'footer button')) ?? ''), { what: 'the download bar' });

@@ -9,7 +9,6 @@ import { chmod, mkdir, mkdtemp, readdir, readFile, readlink, rm, writeFile } fro
 import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
-import { By } from 'selenium-webdriver';
 
 import {
   buttonByText as byText,
@@ -18,6 +17,7 @@ import {
   launch,
   processInside,
   program,
+  signUpThroughDialog,
   startFakeStore,
   textOf as text,
   waitFor,
@@ -80,12 +80,7 @@ function assertEnvironment(environment, switchValue, what) {
 async function playAFreeGame(driver, home) {
   await click(driver, card('Baolina Cup'), 'the game card');
   await click(driver, byText('Obtenir gratuitement', '//main'), 'the get button');
-  await click(driver, byText('Pas encore de compte ? Créer un compte'), 'the register link');
-  const dialog = await driver.findElement(By.css('[role=dialog]'));
-  await dialog.findElement(By.css('input[name=name]')).sendKeys('Hery');
-  await dialog.findElement(By.css('input[name=email]')).sendKeys(`hery.${Date.now()}@zumi.test`);
-  await dialog.findElement(By.css('input[name=password]')).sendKeys('Litchi-2026');
-  await dialog.findElement(byText('Créer mon compte')).click();
+  await signUpThroughDialog(driver);
   await waitFor(async () => /Baolina Cup/.test((await text(driver, 'footer button')) ?? ''), { what: 'the download' });
   await waitFor(async () => (await text(driver, 'footer')) === 'Aucun téléchargement en cours.', {
     what: 'the download to finish',
