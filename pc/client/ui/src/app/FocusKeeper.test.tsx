@@ -231,11 +231,12 @@ describe('the search box', () => {
     ['from "Effacer la recherche"', 'baobab', () => button('Effacer la recherche')],
     ['with the recent searches open', '', () => screen.getByRole('combobox')],
   ])('lets the focus move %s to another control, and shuts its list', async (_, text, from) => {
-    localStorage.setItem(recentSearchesKey, JSON.stringify(['tsingy']));
     await mountFrame();
+    localStorage.setItem(recentSearchesKey, JSON.stringify(['tsingy']));
     const box = screen.getByRole('combobox');
     act(() => box.focus());
     fireEvent.change(box, { target: { value: text } });
+    expect(box.getAttribute('aria-expanded')).toBe('true');
     const control = from();
     act(() => control.focus());
     const wishlist = button('Liste de souhaits');
