@@ -72,7 +72,7 @@ function friendsServer() {
       return { result: { relation: 'outgoing' } };
     }
     if (method === 'DELETE') {
-      lists = { ...lists, outgoing: without(lists.outgoing, name) };
+      lists = { ...lists, incoming: without(lists.incoming, name), outgoing: without(lists.outgoing, name) };
       return { result: null };
     }
     return { error: 'api_error' };
@@ -133,31 +133,37 @@ const press = (element: HTMLElement) => {
   fireEvent.click(element, { detail: 0 });
 };
 
-/** The person whose row holds the focus, or the name of the section or panel that holds it. */
+/**
+ * Where the focus is: "@name in section" on a control of that person's row, "row @name in section"
+ * on the row itself, else the name of the section or panel.
+ */
 function focusedRowOrList(): string {
   const element = document.activeElement!;
   const row = element.closest('[data-username]');
-  if (row) return `@${row.getAttribute('data-username')}`;
+  const section = element.closest('section')?.getAttribute('aria-label');
+  if (row) return `${row === element ? 'row ' : ''}@${row.getAttribute('data-username')} in ${section}`;
   return element.getAttribute('aria-label') ?? focused();
 }
 
 describe('a control of the friends panel busy, then done with its row', () => {
   it.each([
-    ['"Accepter" of a request', 'Demandes reçues', 'Accepter', '@kanto'],
-    // Its suggestion gone before the lists show the request sent: its section.
-    ['"Ajouter" of a suggestion', 'Suggestions', 'Ajouter', 'Suggestions'],
-    ['"Annuler la demande" of a request sent', 'Demandes envoyées', 'Annuler la demande', 'Demandes envoyées'],
-  ])('keeps the focus with %s, else gives it to its section, never to another row', async (_, section, name, expected) => {
+    ['"Accepter" of a request, to the friends', 'Demandes reçues', 'Accepter', '@kanto in Hors ligne'],
+    ['"Refuser" of a request', 'Demandes reçues', 'Refuser', 'row @rado in Demandes reçues'],
+    // The row shows in the requests sent while its request is still under way: the row itself.
+    ['"Ajouter" of a suggestion, to the requests sent', 'Suggestions', 'Ajouter', 'row @sitraka in Demandes envoyées'],
+    ['"Annuler la demande" of a request sent', 'Demandes envoyées', 'Annuler la demande', 'row @hery in Demandes envoyées'],
+  ])('keeps the focus with its row through %s, else on the row now at its place, never on another row\'s control', async (_, section, name, expected) => {
     await mountFrame({ friendsOpen: true });
     const [first] = within(screen.getByRole('region', { name: section })).getAllByRole('button', { name }) as [HTMLElement];
-    const person = `@${first.closest('[data-username]')!.getAttribute('data-username')}`;
+    const row = first.closest<HTMLElement>('[data-username]')!;
+    const person = `@${row.getAttribute('data-username')}`;
     mounted!.running.shell!.hold('friends_api');
     press(first);
-    expect(first).toHaveProperty('disabled', true);
-    // While it works, its own row or its section holds the focus, never the body or another row.
+    // The row shows its request under way on its first button.
+    expect(within(row).getAllByRole('button')[0]).toHaveProperty('disabled', true);
+    // While it works, its own row holds the focus, never the body or another row.
     await waitFor(() => expect(focused()).not.toBe('body'));
-    expect(document.activeElement).not.toBe(first);
-    expect([person, section]).toContain(focusedRowOrList());
+    expect([`${person} in ${section}`, `row ${person} in ${section}`]).toContain(focusedRowOrList());
 
     mounted!.running.shell!.release('friends_api');
     await act(() => settle(10));
@@ -188,8 +194,9 @@ describe('a button of the downloads view whose download moves or goes', () => {
       () => button('Passer en premier', lastWaiting()),
       () => button('Lemur Jump', current()),
     ],
-    ['"Annuler" of the last one waiting', downloads, () => button('Annuler', lastWaiting()), queue],
-  ])('hands the focus from %s to its download, else to the list that held it', async (_, saved, control, expected) => {
+    ['"Annuler" of the last one waiting', downloads, () => button('Annuler', lastWaiting()), () => within(queue()).getAllByRole('listitem')[0]!],
+    ['"Annuler" of the only one waiting', downloads.slice(0, 2), () => button('Annuler', lastWaiting()), current],
+  ])('hands the focus from %s to its download, else to the download or list now at its place', async (_, saved, control, expected) => {
     await mountFrame({ saved });
     act(() => mounted!.running.value().go({ view: 'downloads' }));
     const pressed = control();
@@ -428,7 +435,9 @@ describe('"Désinstaller" on a library card', () => {
     owned: ['vanilla-farm', 'zebu-run', 'baobab', 'lemur-jump'],
     installed: { 'zebu-run': { playtimeMin: 150, lastPlayed: 'Hier' }, baobab: { playtimeMin: 12, lastPlayed: null } },
   };
-  it.each(['zebu-run', 'baobab'])('keeps the focus on the card of %s, now showing "Installer"', async (slug) => {
+  const card = (slug: string) => document.querySelector<HTMLElement>(`[data-item="${slug}"]`);
+  /** The library with its filter `filter`; presses "Désinstaller" on the card of `slug` from the keyboard. */
+  async function uninstallFrom(filter: string, slug: string) {
     const onDisk = Object.keys(library.installed!).map((one) => ({ slug: one, version: '1' }));
     running = renderWithStore(
       <>
@@ -438,13 +447,26 @@ describe('"Désinstaller" on a library card', () => {
       { catalog: picturedCatalog(), saved: library, answers: { installed_games: { result: onDisk }, uninstall_game: { result: null } } },
     ).running;
     await act(() => settle());
-    const card = () => document.querySelector<HTMLElement>(`[data-item="${slug}"]`)!;
-    const uninstall = button('Désinstaller', card());
+    fireEvent.click(button(filter));
+    const uninstall = button('Désinstaller', card(slug)!);
     press(uninstall);
     await act(() => settle());
     expect(uninstall.isConnected).toBe(false);
-    expect(within(card()).getByRole('button', { name: /Installer/ })).toBeTruthy();
-    await waitFor(() => expect(document.activeElement?.closest('[data-item]')).toBe(card()));
-    expect(document.activeElement).toBe(within(card()).getAllByRole('button')[0]);
+  }
+
+  it.each(['zebu-run', 'baobab'])('keeps the focus on the card of %s, now showing "Installer", with every game shown', async (slug) => {
+    await uninstallFrom('Tous', slug);
+    expect(within(card(slug)!).getByRole('button', { name: /Installer/ })).toBeTruthy();
+    await waitFor(() => expect(document.activeElement?.closest('[data-item]')).toBe(card(slug)));
+    expect(document.activeElement).toBe(within(card(slug)!).getAllByRole('button')[0]);
+  });
+
+  it.each([
+    ['zebu-run', 'baobab'],
+    ['baobab', 'zebu-run'],
+  ])('gives the focus from the card of %s, gone with the installed games shown, to the card of %s, not its buttons', async (slug, taker) => {
+    await uninstallFrom('Installés', slug);
+    expect(card(slug)).toBeNull();
+    await waitFor(() => expect(document.activeElement).toBe(card(taker)));
   });
 });

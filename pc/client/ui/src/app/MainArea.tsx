@@ -24,7 +24,7 @@ export function MainArea() {
     scrollRef.current?.animate?.([{ opacity: 0 }, { opacity: 1 }], { duration: viewFadeMs, easing: viewChangeEasing });
   }, [route, scrollRef]);
   return (
-    <main ref={scrollRef} tabIndex={-1} data-focus-area className="scroll-area relative z-10 min-h-0 min-w-0 flex-1 scroll-py-1.5 outline-none">
+    <main ref={scrollRef} tabIndex={-1} data-focus-area className="scroll-area relative z-10 min-h-0 min-w-0 flex-1 scroll-py-1.5">
       <ErrorBoundary key={isValidElement(view) ? view.key : null}>{view}</ErrorBoundary>
     </main>
   );

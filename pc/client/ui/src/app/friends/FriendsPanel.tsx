@@ -81,7 +81,7 @@ export function FriendsPanel() {
       data-focus-area
       tabIndex={-1}
       aria-label={t('friends.title')}
-      className={`relative z-10 flex outline-none w-80 shrink-0 flex-col ${surface.sidePanel}`}
+      className={`relative z-10 flex w-80 shrink-0 flex-col ${surface.sidePanel}`}
     >
       <header className="flex h-12 shrink-0 items-center justify-between pr-2 pl-4">
         <h2 className="font-display font-bold">
