@@ -63,6 +63,8 @@ export function keepFocus(options: KeeperOptions): () => void {
   let heading = false;
   /** Set from a press on a bare part of the page to the next task. */
   let barePress = false;
+  /** Set from a press of the pointer to the next key: the focus given back meanwhile shows no ring. */
+  let pointerLast = false;
   /** The view shown when a press on a bare part took the focus: another view opened gives it to the main area. */
   let fallen: { view: unknown } | null = null;
   let timer: ReturnType<typeof setTimeout> | undefined;
@@ -85,8 +87,7 @@ export function keepFocus(options: KeeperOptions): () => void {
   const toMainArea = () => {
     const main = options.mainArea();
     if (!main) return false;
-    // A new view shows no ring on the area: the user asked for it, and Tab goes on into it.
-    move(() => main.focus({ preventScroll: true, focusVisible: false } as FocusShown));
+    move(() => main.focus({ preventScroll: true, focusVisible: !pointerLast } as FocusShown));
     return true;
   };
 
@@ -144,9 +145,14 @@ export function keepFocus(options: KeeperOptions): () => void {
     return taker;
   };
 
-  /** Gives the focus back to a place within its area, else to the area, else to the area's opener; returns the taker. */
-  const restore = (place: Kept) =>
+  /**
+   * Gives the focus back to a place within its area, else to the area, else to the area's opener;
+   * returns the taker. It shows the ring when the place's control showed it, unless the pointer
+   * made the change.
+   */
+  const restore = (lost: Kept) =>
     move(() => {
+      const place = { ...lost, ring: lost.ring && !pointerLast };
       const { area } = place;
       if (area && !area.isConnected) {
         const opener = openerOf(area);
@@ -188,7 +194,12 @@ export function keepFocus(options: KeeperOptions): () => void {
     awaited = null;
     if (loan && event.target instanceof Node && loan.borrower.contains(event.target)) loan = null;
   };
+  const onKey = (event: KeyboardEvent) => {
+    pointerLast = false;
+    endLoanAt(event);
+  };
   const onPress = (event: MouseEvent) => {
+    pointerLast = true;
     endLoanAt(event);
     if (event.target instanceof Element && focusTarget(event.target)) return;
     barePress = true;
@@ -209,7 +220,7 @@ export function keepFocus(options: KeeperOptions): () => void {
   document.addEventListener('focusin', onFocusIn, true);
   document.addEventListener('focusout', onFocusOut, true);
   document.addEventListener('mousedown', onPress, true);
-  document.addEventListener('keydown', endLoanAt, true);
+  document.addEventListener('keydown', onKey, true);
   running = { release };
   note();
   return () => {
@@ -218,7 +229,7 @@ export function keepFocus(options: KeeperOptions): () => void {
     document.removeEventListener('focusin', onFocusIn, true);
     document.removeEventListener('focusout', onFocusOut, true);
     document.removeEventListener('mousedown', onPress, true);
-    document.removeEventListener('keydown', endLoanAt, true);
+    document.removeEventListener('keydown', onKey, true);
     if (running?.release === release) running = null;
   };
 }

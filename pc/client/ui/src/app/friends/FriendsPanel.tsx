@@ -114,7 +114,8 @@ export function FriendsPanel() {
           className={`w-full ${field.friendsSearch}`}
         />
       </form>
-      <div className="scroll-area flex min-h-0 flex-1 flex-col gap-5 px-2 pb-4">
+      {/* Room above its first section for the outline of a section or row that takes the focus. */}
+      <div className="scroll-area flex min-h-0 flex-1 scroll-py-1.5 flex-col gap-5 px-2 pt-1 pb-4">
         {search.results && (
           <FriendsSection title={t('friends.results')}>
             {search.results.length === 0 ? (
