@@ -407,6 +407,31 @@ describe('a control disabled under the focus lends it to its neighbour', () => {
   });
 });
 
+describe('an item gone from its list, then shown in another', () => {
+  // A suggestion sent a request: its row goes first, then shows in the requests sent.
+  const page = `
+    <section tabindex="-1" aria-label="Suggestions">
+      <div data-item="haja" tabindex="-1" aria-label="Haja"><button aria-label="Ajouter Haja">+</button></div>
+      <div data-item="tahiry" tabindex="-1" aria-label="Tahiry"><button aria-label="Ajouter Tahiry">+</button></div>
+    </section>
+    <section tabindex="-1" aria-label="Demandes envoyées"></section>`;
+  it.each([
+    ['takes the focus back from the row now at its place', null, 'Annuler Haja'],
+    ['leaves it where a key went on meanwhile', (taker: HTMLElement) => fireEvent.keyDown(taker, { key: 'ArrowDown' }), 'Tahiry'],
+    ['leaves it where a press went on meanwhile', (taker: HTMLElement) => fireEvent.mouseDown(taker), 'Tahiry'],
+  ])('%s', async (_, meanwhile, expected) => {
+    const named = keptPage(page);
+    act(() => named('Ajouter Haja').focus());
+    named('Haja').remove();
+    await act(() => settle());
+    expect(focused()).toBe('Tahiry');
+    meanwhile?.(named('Tahiry'));
+    named('Demandes envoyées').insertAdjacentHTML('beforeend', '<div data-item="haja" tabindex="-1"><button aria-label="Annuler Haja">x</button></div>');
+    await act(() => settle());
+    expect(focused()).toBe(expected);
+  });
+});
+
 describe('an open modal dialog', () => {
   // The dialog before the page behind it, as a portal may put it.
   const page = `
