@@ -374,24 +374,30 @@ function keptPage(html: string) {
   return (name: string) => document.querySelector<HTMLElement>(`[aria-label="${name}"]`)!;
 }
 
+/** What the user does in an element to go on from there, by its name; none for nothing done. */
+const goingOn: [string, ((element: HTMLElement) => void) | null][] = [
+  ['nothing', null],
+  ['a key', (element) => fireEvent.keyDown(element, { key: 'a' })],
+  ['a press', (element) => fireEvent.mouseDown(element)],
+];
+
 describe('a control disabled under the focus lends it to its neighbour', () => {
   const page = '<div><button aria-label="Envoyer">Envoyer</button><input aria-label="Message"></div>';
-  it.each([
-    ['takes it back when nothing happened in the borrower meanwhile', null, 'Envoyer'],
-    ['leaves it with the borrower after a key in it', (input: HTMLElement) => fireEvent.keyDown(input, { key: 'a' }), 'Message'],
-    ['leaves it with the borrower after a press in it', (input: HTMLElement) => fireEvent.mouseDown(input), 'Message'],
-  ])('and enabled again, %s', async (_, inBorrower, expected) => {
-    const named = keptPage(page);
-    const send = named('Envoyer');
-    act(() => send.focus());
-    send.setAttribute('disabled', '');
-    await act(() => settle());
-    expect(document.activeElement).toBe(named('Message'));
-    inBorrower?.(named('Message'));
-    send.removeAttribute('disabled');
-    await act(() => settle());
-    expect(focused()).toBe(expected);
-  });
+  it.each(goingOn.map(([what, inBorrower]) => [what, inBorrower, inBorrower ? 'Message' : 'Envoyer'] as const))(
+    'and enabled again after %s in the borrower, goes back to the lender only when nothing was done',
+    async (_, inBorrower, expected) => {
+      const named = keptPage(page);
+      const send = named('Envoyer');
+      act(() => send.focus());
+      send.setAttribute('disabled', '');
+      await act(() => settle());
+      expect(document.activeElement).toBe(named('Message'));
+      inBorrower?.(named('Message'));
+      send.removeAttribute('disabled');
+      await act(() => settle());
+      expect(focused()).toBe(expected);
+    },
+  );
 
   it('lends nothing for a hidden control: shown again, it does not take the focus back', async () => {
     const named = keptPage(page);
@@ -415,21 +421,20 @@ describe('an item gone from its list, then shown in another', () => {
       <div data-item="tahiry" tabindex="-1" aria-label="Tahiry"><button aria-label="Ajouter Tahiry">+</button></div>
     </section>
     <section tabindex="-1" aria-label="Demandes envoyées"></section>`;
-  it.each([
-    ['takes the focus back from the row now at its place', null, 'Annuler Haja'],
-    ['leaves it where a key went on meanwhile', (taker: HTMLElement) => fireEvent.keyDown(taker, { key: 'ArrowDown' }), 'Tahiry'],
-    ['leaves it where a press went on meanwhile', (taker: HTMLElement) => fireEvent.mouseDown(taker), 'Tahiry'],
-  ])('%s', async (_, meanwhile, expected) => {
-    const named = keptPage(page);
-    act(() => named('Ajouter Haja').focus());
-    named('Haja').remove();
-    await act(() => settle());
-    expect(focused()).toBe('Tahiry');
-    meanwhile?.(named('Tahiry'));
-    named('Demandes envoyées').insertAdjacentHTML('beforeend', '<div data-item="haja" tabindex="-1"><button aria-label="Annuler Haja">x</button></div>');
-    await act(() => settle());
-    expect(focused()).toBe(expected);
-  });
+  it.each(goingOn.map(([what, meanwhile]) => [what, meanwhile, meanwhile ? 'Tahiry' : 'Annuler Haja'] as const))(
+    'after %s in the row now at its place, takes the focus back only when nothing was done',
+    async (_, meanwhile, expected) => {
+      const named = keptPage(page);
+      act(() => named('Ajouter Haja').focus());
+      named('Haja').remove();
+      await act(() => settle());
+      expect(focused()).toBe('Tahiry');
+      meanwhile?.(named('Tahiry'));
+      named('Demandes envoyées').insertAdjacentHTML('beforeend', '<div data-item="haja" tabindex="-1"><button aria-label="Annuler Haja">x</button></div>');
+      await act(() => settle());
+      expect(focused()).toBe(expected);
+    },
+  );
 });
 
 describe('an open modal dialog', () => {
