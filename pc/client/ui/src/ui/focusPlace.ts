@@ -56,8 +56,9 @@ function earlierStops(control: HTMLElement, count: number): HTMLElement[] {
   return found;
 }
 
-/** The elements on either side of an element when a place was noted. */
+/** The elements on either side of an element, and their parent, when a place was noted. */
 export interface Beside {
+  parent: Element | null;
   after: Element | null;
   before: Element | null;
 }
@@ -87,9 +88,14 @@ export interface FocusPlace {
 }
 
 const besideOf = (element: Element | null): Beside => ({
+  parent: element?.parentElement ?? null,
   after: element?.nextElementSibling ?? null,
   before: element?.previousElementSibling ?? null,
 });
+
+/** Each of `beside`'s elements still beside where the element was (the one after first), or null. */
+const stillBeside = ({ parent, after, before }: Beside) =>
+  [after, before].map((element) => (element?.isConnected && element.parentElement === parent ? element : null));
 
 function itemPlace(control: HTMLElement): ItemPlace | null {
   const item = control.closest<HTMLElement>('[data-item]');
@@ -139,24 +145,21 @@ function nearestInTree(control: HTMLElement, top: Element, options: FocusShown):
 const shownItem = (area: ParentNode, key: string) =>
   [...area.querySelectorAll<HTMLElement>('[data-item]')].find((item) => item.dataset.item === key && !item.closest('[hidden]'));
 
-/** The first list focused by scripts only from `beside.after` on, else from `beside.before` back, among the elements still there. */
-function listBeside({ after, before }: Beside, options: FocusShown): HTMLElement | null {
+/** The first list focused by scripts only from the element after on, else from the element before back. */
+function listBeside(beside: Beside, options: FocusShown): HTMLElement | null {
+  const [after, before] = stillBeside(beside);
   const takes = (element: Element) => element instanceof HTMLElement && element.matches('[tabindex="-1"]') && tryFocus(element, options);
-  for (let element = after?.isConnected ? after : null; element; element = element.nextElementSibling)
-    if (takes(element)) return element as HTMLElement;
-  for (let element = before?.isConnected ? before : null; element; element = element.previousElementSibling)
-    if (takes(element)) return element as HTMLElement;
+  for (let element = after; element; element = element.nextElementSibling) if (takes(element)) return element as HTMLElement;
+  for (let element = before; element; element = element.previousElementSibling) if (takes(element)) return element as HTMLElement;
   return null;
 }
 
-/** The item on either side of a gone item still in their list (the one after it first), that takes the focus. */
-function itemBeside({ after, before }: Beside, options: FocusShown): HTMLElement | null {
-  const list = (after?.isConnected ? after : before)?.parentElement;
-  const stayed = [after, before].filter(
-    (element): element is HTMLElement => element instanceof HTMLElement && element.matches('[data-item]') && element.parentElement === list,
+/** The item after a gone item, else the one before it, still in their list, that takes the focus. */
+const itemBeside = (beside: Beside, options: FocusShown) =>
+  firstTaking(
+    stillBeside(beside).filter((element): element is HTMLElement => element instanceof HTMLElement && element.matches('[data-item]')),
+    options,
   );
-  return firstTaking(stayed, options);
-}
 
 /**
  * Gives the focus back to the place's item: the control now at the pressed one's place in it,
