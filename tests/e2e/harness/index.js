@@ -135,7 +135,7 @@ export function launchClientOn(store, options = {}) {
 // `downloadSeconds`, in a 1440×900 window, signs in with the demo account and installs each of
 // `games` (owned by it) from its page, opened from the catalogue, one after the other, until the
 // download bar shows the first. The store and the client stop at the end of the test `t`.
-// Resolves to launch's result.
+// Resolves to launch's result with the store.
 export async function launchDownloadingClient(t, { downloadSeconds, games }) {
   const store = await startFakeStore(['--archive-rate', await archiveRateLasting(downloadSeconds)]);
   t.after(store.stop);
@@ -153,5 +153,5 @@ export async function launchDownloadingClient(t, { downloadSeconds, games }) {
     await click(driver, By.xpath("//main//button[starts-with(normalize-space(.), 'Installer')]"), `the install button of ${game}`);
     await waitFor(async () => (await textOf(driver, 'footer'))?.includes(games[0]), { what: 'the download bar' });
   }
-  return app;
+  return { ...app, store };
 }

@@ -3,29 +3,31 @@
 // Enter and a press on a result, the bell's panel, a row's pager through a resize, Escape away from
 // an open panel, Tab through every view and the downloads view's buttons. After each key the test
 // reads where the focus went: it stays with the row or the download it was on, else goes to the
-// list that held it, never to another row's control; it falls to the page's body only on the
-// search box's Escape. The whole walk is printed as the test's diagnostics.
+// row or list now at its place, ring shown, never to another row's control; it falls to the
+// page's body only on the search box's Escape. The whole walk is printed as the test's
+// diagnostics.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { By, Key } from 'selenium-webdriver';
 
-import { buttonByText, click, launchDownloadingClient, screenshot, textOf, waitFor } from '../harness/index.js';
+import { buttonByText, click, gameCard, launchDownloadingClient, screenshot, textOf, waitFor } from '../harness/index.js';
 
 // Long enough for the whole walk to run while both games download.
 const DOWNLOAD_SECONDS = 240;
 
 // Where the focus is: "body", "main" for the main area, else the control's name and its part of
-// the frame, marked when the control shows no focus ring.
+// the frame, marked when it draws no focus ring (no outline, or not in the focus-visible state).
 const FOCUSED = `
   const element = document.activeElement;
   if (!element || element === document.body) return 'body';
-  if (element.tagName === 'MAIN') return 'main';
+  const ring = element.matches(':focus-visible') && getComputedStyle(element).outlineStyle !== 'none' ? '' : ' [no ring]';
+  if (element.tagName === 'MAIN') return 'main' + ring;
   const part = ['[role=dialog]', 'aside', 'main', 'footer', 'header'].find((where) => element.closest(where))?.replace('[role=dialog]', 'panel');
   const labelledBy = element.getAttribute('aria-labelledby');
   const label = element.getAttribute('aria-label') ?? element.labels?.[0]?.textContent ??
     (labelledBy && document.getElementById(labelledBy)?.textContent) ?? element.textContent;
   const name = label.trim().replace(/\\s+/g, ' ').slice(0, 48);
-  return name + ' (' + part + ')' + (element.matches(':focus-visible') ? '' : ' [no ring]');`;
+  return name + ' (' + part + ')' + ring;`;
 
 // The test puts the focus on a control as Tab would, its ring shown.
 const focusOn = (driver, css) => driver.executeScript('document.querySelector(arguments[0]).focus({ focusVisible: true })', css);
@@ -36,7 +38,7 @@ const gone = (driver, element) => driver.executeScript('return !arguments[0].isC
 
 test('the focus goes to the nearest control, or the main area, through every change of the keyboard walk', async (t) => {
   // Signed in, the two games of the demo library downloading, one after the other.
-  const { driver } = await launchDownloadingClient(t, { downloadSeconds: DOWNLOAD_SECONDS, games: ['Baolina Cup', 'Lemur Quest'] });
+  const { driver, store } = await launchDownloadingClient(t, { downloadSeconds: DOWNLOAD_SECONDS, games: ['Baolina Cup', 'Lemur Quest'] });
 
   const walk = [];
   const focused = () => driver.executeScript(FOCUSED);
@@ -59,27 +61,57 @@ test('the focus goes to the nearest control, or the main area, through every cha
   }
   t.after(() => walk.forEach((line) => t.diagnostic(line)));
 
-  // The friends panel, opened from the keyboard: each answered row goes or moves, and the focus
-  // stays with it, or goes to its section; "Fermer le panneau Amis" gives it back to "Amis".
+  // Two more players ask the demo account to be friends, for requests to refuse.
+  for (const name of ['Voara', 'Tiana']) {
+    const asking = await fetch(`${store.url}/api/v1/auth/register`, {
+      method: 'POST',
+      headers: { 'content-type': 'application/json' },
+      body: JSON.stringify({ email: `${name.toLowerCase()}@zumi.test`, password: 'Mandresy-2026', display_name: name }),
+    }).then((response) => response.json());
+    await fetch(`${store.url}/api/v1/me/friends`, {
+      method: 'POST',
+      headers: { 'content-type': 'application/json', authorization: `Bearer ${asking.token}` },
+      body: JSON.stringify({ username: 'ravo' }),
+    });
+  }
+
+  // The friends panel, opened from the keyboard: each answered row goes or moves. Accepted or
+  // asked, the person moves to another list and the focus with them; refused or cancelled, the
+  // row goes and the row or list now at its place takes the focus. The ring shows each time, and
+  // the focus is never on a control of another person's row. "Fermer le panneau Amis" gives it
+  // back to "Amis".
   await focusOn(driver, 'header button[aria-label="Amis"]');
   await press('Enter on "Amis"', [Key.ENTER], () => isShown(driver, 'aside'));
-  // Kanto's request, the request sent to Nomena, then the first suggestion.
-  for (const name of ['Accepter', 'Annuler la demande', 'Ajouter']) {
-    const control = await waitFor(() => driver.findElement(By.css(`aside button[aria-label="${name}"]`)).catch(() => null), {
-      what: `"${name}" in the panel`,
-    });
-    await driver.executeScript('arguments[0].focus({ focusVisible: true })', control);
-    const where = await press(`Enter on "${name}"`, [Key.ENTER], () => gone(driver, control));
-    // The panel itself, with no outline, when the section went with its last row.
-    assert.match(where, /\(aside\)( \[no ring\])?$/, `the focus stays in the panel after "${name}"`);
-    const [row, others] = await driver.executeScript(
-      `const row = document.activeElement.closest('[data-username]');
-       const holder = document.activeElement.matches('section, aside');
-       return [row?.getAttribute('data-username') ?? null, row === null && !holder];`,
+  await waitFor(() => isShown(driver, 'aside [data-username="tiana"]'), { what: "Tiana's request" });
+  // Kanto's request, the two others, the request sent to Nomena, then the first suggestion.
+  for (const [name, section, follows] of [
+    ['Accepter', 'Demandes reçues', true],
+    ['Refuser', 'Demandes reçues', false],
+    ['Refuser', 'Demandes reçues', false],
+    ['Annuler la demande', 'Demandes envoyées', false],
+    ['Ajouter', 'Suggestions', true],
+  ]) {
+    const control = await waitFor(
+      () => driver.findElement(By.css(`aside section[aria-label="${section}"] button[aria-label="${name}"]`)).catch(() => null),
+      { what: `"${name}" in "${section}"` },
     );
-    assert.equal(others, false, `after "${name}" the focus is on a row, its section or the panel`);
-    if (row) assert.equal(row, name === 'Accepter' ? 'kanto' : row, `the row of the request accepted`);
-    if (name === 'Accepter') await screenshot(driver, 'focus-keeper-friends');
+    const person = await driver.executeScript("return arguments[0].closest('[data-username]').getAttribute('data-username')", control);
+    await driver.executeScript('arguments[0].focus({ focusVisible: true })', control);
+    await driver.actions().sendKeys(Key.ENTER).perform();
+    await waitFor(() => gone(driver, control), { what: `"${name}" of ${person} gone` });
+    // Where the focus is: the person whose row holds it, whether on the row itself, whether on a list.
+    const place = () =>
+      driver.executeScript(`
+        const row = document.activeElement.closest('[data-username]');
+        return { row: row?.getAttribute('data-username') ?? null, onRow: row === document.activeElement,
+                 onList: document.activeElement.matches('section, aside') };`);
+    if (follows) await waitFor(async () => (await place()).row === person, { what: `the focus with ${person} after "${name}"` });
+    const where = await note(`Enter on "${name}" (${person})`);
+    assert.match(where, /\(aside\)$/, `the focus in the panel, its ring shown, after "${name}"`);
+    const { row, onRow, onList } = await place();
+    assert.ok(row !== null || onList, `after "${name}" the focus is on a row or a list`);
+    if (row !== null && !onRow) assert.equal(row, person, `after "${name}" the focus is on a control of ${person}'s own row`);
+    await screenshot(driver, `focus-keeper-friends-${name.replace(/\s+/g, '-').toLowerCase()}-${person}`);
   }
   await focusOn(driver, 'aside button[aria-label="Fermer le panneau Amis"]');
   assert.equal(await press('Enter on "Fermer le panneau Amis"', [Key.ENTER], async () => !(await isShown(driver, 'aside#friends-panel'))), 'Amis (header)');
@@ -94,13 +126,14 @@ test('the focus goes to the nearest control, or the main area, through every cha
   assert.match(await press('Tab', [Key.TAB]), /\(main\)$/);
   await chord('Ctrl+K', Key.CONTROL, 'k');
   assert.equal(await press('Enter on a query', ['ba', Key.ENTER], async () => (await route(driver)) === 'Catalogue'), 'main');
-  // A press of the pointer on a result opens its game as Enter does, the main area focused.
+  // A press of the pointer on a result opens its game as Enter does, the main area focused, with
+  // no ring.
   await chord('Ctrl+K', Key.CONTROL, 'k');
   await driver.actions().sendKeys('tsingy').perform();
   const result = await waitFor(() => driver.findElement(By.css('header [role=option]')).catch(() => null), { what: 'a result' });
   await driver.actions().move({ origin: result }).press().release().perform();
   await waitFor(async () => (await route(driver)) === 'Tsingy Rush', { what: 'the page of the result pressed' });
-  assert.equal(await note('a press on a result'), 'main');
+  assert.equal(await note('a press on a result'), 'main [no ring]');
 
   // The bell's panel: "Tout marquer comme lu" goes with the last unread, the focus to the first
   // notification; a notification that opens its game's page shuts the panel, the focus back on
@@ -114,7 +147,10 @@ test('the focus goes to the nearest control, or the main area, through every cha
   );
   assert.match(afterMarkAll, /\(panel\)$/);
   await screenshot(driver, 'focus-keeper-bell');
-  assert.match(await press('Tab', [Key.TAB]), /^Taxi-Brousse Madness est en promotion/);
+  // The sale, after the three friend requests.
+  let sale = await press('Tab', [Key.TAB]);
+  for (let stop = 0; stop < 3 && sale.includes('veut être ton ami'); stop++) sale = await press('Tab', [Key.TAB]);
+  assert.match(sale, /^Taxi-Brousse Madness est en promotion/);
   assert.equal(
     await press('Enter on a notification', [Key.ENTER], async () => (await route(driver)) === 'Taxi-Brousse Madness'),
     'Notifications (header)',
@@ -194,20 +230,37 @@ test('the focus goes to the nearest control, or the main area, through every cha
   // The downloads view: "Passer en premier" moves its download to the front, the focus with it to
   // its first control; the current download's "Annuler" with another waiting gives the focus to the
   // section "En cours", then with none left to the main area.
-  await focusOn(driver, 'header button[aria-label="Téléchargements"]');
-  await press('Enter on "Téléchargements"', [Key.ENTER], async () => (await route(driver)) === 'Téléchargements');
+  const downloads = async () => {
+    await focusOn(driver, 'header button[aria-label="Téléchargements"]');
+    await press('Enter on "Téléchargements"', [Key.ENTER], async () => (await route(driver)) === 'Téléchargements');
+  };
+  await downloads();
   await driver.executeScript("document.querySelector('main li button').focus({ focusVisible: true })");
   assert.equal(await focused(), 'Passer en premier (main)');
   const first = await press('Enter on "Passer en premier"', [Key.ENTER], async () =>
     (await textOf(driver, 'main section[aria-label="En cours"]'))?.includes('Lemur Quest'),
   );
   assert.equal(first, 'Lemur Quest (main)');
+  await screenshot(driver, 'focus-keeper-downloads-first');
   const current = "//main//section[@aria-label='En cours']//button[normalize-space(.)='Annuler']";
   await driver.executeScript('arguments[0].focus({ focusVisible: true })', await driver.findElement(By.xpath(current)));
   const afterCurrent = await press('Enter on the current download\'s "Annuler", another waiting', [Key.ENTER], async () =>
     !(await textOf(driver, 'main section[aria-label="En cours"]'))?.includes('Lemur Quest'),
   );
   assert.equal(afterCurrent, 'En cours (main)');
+  await screenshot(driver, 'focus-keeper-downloads-current');
+  // Lemur Quest again, waiting behind Baolina Cup: its "Annuler" empties the queue, and the
+  // section "En cours" beside it takes the focus.
+  await click(driver, buttonByText('Catalogue', '//header'), 'the catalogue tab');
+  await click(driver, gameCard('Lemur Quest'), 'the card of Lemur Quest');
+  await click(driver, By.xpath("//main//button[starts-with(normalize-space(.), 'Installer')]"), 'the install button');
+  await downloads();
+  await driver.executeScript('arguments[0].focus({ focusVisible: true })', await driver.findElement(By.css('main li button[aria-label="Annuler"]')));
+  assert.equal(
+    await press('Enter on the waiting download\'s "Annuler"', [Key.ENTER], async () => !(await isShown(driver, 'main li'))),
+    'En cours (main)',
+  );
+  await screenshot(driver, 'focus-keeper-downloads-queued');
   await driver.executeScript('arguments[0].focus({ focusVisible: true })', await driver.findElement(By.xpath(current)));
   assert.equal(
     await press('Enter on the current download\'s "Annuler"', [Key.ENTER], async () => !(await isShown(driver, 'main section[aria-label="En cours"]'))),

@@ -100,6 +100,28 @@ test('a keyboard walk through the carousel, the sign-in dialog, the bell and the
   await press(driver, Key.TAB);
   assert.equal(await focusedInside(driver, 'main section'), true);
 
+  // "Se connecter" opens the dialog. Closed by a press of the pointer on the dimmed backdrop
+  // outside its card, or by "Fermer", it gives the focus back to "Se connecter", and Tab goes on
+  // from there to the window's buttons.
+  const dialog = '[role=dialog][aria-modal=true]';
+  await driver.executeScript(
+    'window.signIn = [...document.querySelectorAll("header button")].find((one) => one.textContent.trim() === "Se connecter")',
+  );
+  for (const close of ['a press on the backdrop', '"Fermer"']) {
+    await driver.executeScript('window.signIn.focus()');
+    await press(driver, Key.ENTER);
+    await waitFor(async () => (await focused(driver)) === 'email', { what: 'the e-mail field focused in the dialog' });
+    if (close === '"Fermer"') {
+      await focusOn(driver, `${dialog} button[aria-label="Fermer"]`);
+      await press(driver, Key.ENTER);
+    } else {
+      await driver.actions().move({ x: 8, y: 450 }).press().release().perform();
+    }
+    await waitFor(async () => (await findCss(driver, dialog)) === null, { what: `the dialog closed by ${close}` });
+    assert.equal(await driver.executeScript('return document.activeElement === window.signIn'), true, `"Se connecter" after ${close}`);
+    assert.deepEqual(await walk(driver, Key.TAB, 1), ['Réduire'], `Tab after ${close}`);
+  }
+
   // A free game's "Obtenir gratuitement" opens the dialog while nobody is signed in.
   await click(driver, gameCard('Baolina Cup'), 'the free game');
   const get = await waitFor(() => driver.findElement(By.xpath('//main//button[normalize-space(.)="Obtenir gratuitement"]')).catch(() => null), {
@@ -108,7 +130,6 @@ test('a keyboard walk through the carousel, the sign-in dialog, the bell and the
   await driver.executeScript('arguments[0].focus(); window.opener = arguments[0]', get);
   await press(driver, Key.ENTER);
   await waitFor(async () => (await focused(driver)) === 'email', { what: 'the e-mail field focused in the dialog' });
-  const dialog = '[role=dialog][aria-modal=true]';
 
   // Tab goes round the dialog: after its last control comes its first, "Fermer"; Shift+Tab back.
   const round = await walk(driver, Key.TAB, 7);

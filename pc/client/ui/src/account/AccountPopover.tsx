@@ -35,6 +35,9 @@ function MenuItem({ icon, label, onSelect }: { icon: IconName; label: string; on
   );
 }
 
+/** The item (`data-item`) of the account's button, signed in or not. */
+export const accountItem = 'account';
+
 export function AccountPopover({ user, menu }: { user: User; menu: AccountMenuState }) {
   const { t } = useTranslation();
   const { go, signOut } = useStore();
@@ -58,6 +61,7 @@ export function AccountPopover({ user, menu }: { user: User; menu: AccountMenuSt
       <button
         ref={keys.trigger}
         type="button"
+        data-item={accountItem}
         aria-haspopup="menu"
         aria-expanded={open}
         onClick={keys.onTriggerClick}

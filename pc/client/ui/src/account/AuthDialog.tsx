@@ -2,7 +2,8 @@
 // for the page's life and draws nothing while closed, so an error text and a sign-in under way
 // are still there when it opens again. One busy flag covers the form and the Google button.
 // While it is open the keyboard stays inside it, the e-mail field taking the focus for each
-// mode; once closed, the focus goes back to the control that had it before.
+// mode; once closed, however it closes, the focus goes back to the control that had it before
+// (the account's button once the sign-in replaced its sign-in button).
 import { useLayoutEffect, useRef, useState, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { errorText } from '../i18n/errors';
@@ -53,8 +54,12 @@ export function AuthDialog() {
   const register = mode === 'register';
   const submit = ({ email, password, name }: AuthFields) =>
     void attempt(() => (register ? signUp(email, password, name) : signIn(email, password)));
+  // The press that closes the dialog moves no focus: the engine would take it from the opener the
+  // dialog just gave it back to, the overlay being gone from under the pointer.
   const pressOverlay = (event: MouseEvent) => {
-    if (event.target === event.currentTarget && !busy) closeAuth();
+    if (event.target !== event.currentTarget || busy) return;
+    event.preventDefault();
+    closeAuth();
   };
   const switchMode = () => {
     setError(null);

@@ -72,7 +72,7 @@ function friendsServer() {
       return { result: { relation: 'outgoing' } };
     }
     if (method === 'DELETE') {
-      lists = { ...lists, outgoing: without(lists.outgoing, name) };
+      lists = { ...lists, incoming: without(lists.incoming, name), outgoing: without(lists.outgoing, name) };
       return { result: null };
     }
     return { error: 'api_error' };
@@ -133,31 +133,37 @@ const press = (element: HTMLElement) => {
   fireEvent.click(element, { detail: 0 });
 };
 
-/** The person whose row holds the focus, or the name of the section or panel that holds it. */
+/**
+ * Where the focus is: "@name in section" on a control of that person's row, "row @name in section"
+ * on the row itself, else the name of the section or panel.
+ */
 function focusedRowOrList(): string {
   const element = document.activeElement!;
   const row = element.closest('[data-username]');
-  if (row) return `@${row.getAttribute('data-username')}`;
+  const section = element.closest('section')?.getAttribute('aria-label');
+  if (row) return `${row === element ? 'row ' : ''}@${row.getAttribute('data-username')} in ${section}`;
   return element.getAttribute('aria-label') ?? focused();
 }
 
 describe('a control of the friends panel busy, then done with its row', () => {
   it.each([
-    ['"Accepter" of a request', 'Demandes reçues', 'Accepter', '@kanto'],
-    // Its suggestion gone before the lists show the request sent: its section.
-    ['"Ajouter" of a suggestion', 'Suggestions', 'Ajouter', 'Suggestions'],
-    ['"Annuler la demande" of a request sent', 'Demandes envoyées', 'Annuler la demande', 'Demandes envoyées'],
-  ])('keeps the focus with %s, else gives it to its section, never to another row', async (_, section, name, expected) => {
+    ['"Accepter" of a request, to the friends', 'Demandes reçues', 'Accepter', '@kanto in Hors ligne'],
+    ['"Refuser" of a request', 'Demandes reçues', 'Refuser', 'row @rado in Demandes reçues'],
+    // The row shows in the requests sent while its request is still under way: the row itself.
+    ['"Ajouter" of a suggestion, to the requests sent', 'Suggestions', 'Ajouter', 'row @sitraka in Demandes envoyées'],
+    ['"Annuler la demande" of a request sent', 'Demandes envoyées', 'Annuler la demande', 'row @hery in Demandes envoyées'],
+  ])('keeps the focus with its row through %s, else on the row now at its place, never on another row\'s control', async (_, section, name, expected) => {
     await mountFrame({ friendsOpen: true });
     const [first] = within(screen.getByRole('region', { name: section })).getAllByRole('button', { name }) as [HTMLElement];
-    const person = `@${first.closest('[data-username]')!.getAttribute('data-username')}`;
+    const row = first.closest<HTMLElement>('[data-username]')!;
+    const person = `@${row.getAttribute('data-username')}`;
     mounted!.running.shell!.hold('friends_api');
     press(first);
-    expect(first).toHaveProperty('disabled', true);
-    // While it works, its own row or its section holds the focus, never the body or another row.
+    // The row shows its request under way on its first button.
+    expect(within(row).getAllByRole('button')[0]).toHaveProperty('disabled', true);
+    // While it works, its own row holds the focus, never the body or another row.
     await waitFor(() => expect(focused()).not.toBe('body'));
-    expect(document.activeElement).not.toBe(first);
-    expect([person, section]).toContain(focusedRowOrList());
+    expect([`${person} in ${section}`, `row ${person} in ${section}`]).toContain(focusedRowOrList());
 
     mounted!.running.shell!.release('friends_api');
     await act(() => settle(10));
@@ -188,8 +194,9 @@ describe('a button of the downloads view whose download moves or goes', () => {
       () => button('Passer en premier', lastWaiting()),
       () => button('Lemur Jump', current()),
     ],
-    ['"Annuler" of the last one waiting', downloads, () => button('Annuler', lastWaiting()), queue],
-  ])('hands the focus from %s to its download, else to the list that held it', async (_, saved, control, expected) => {
+    ['"Annuler" of the last one waiting', downloads, () => button('Annuler', lastWaiting()), () => within(queue()).getAllByRole('listitem')[0]!],
+    ['"Annuler" of the only one waiting', downloads.slice(0, 2), () => button('Annuler', lastWaiting()), current],
+  ])('hands the focus from %s to its download, else to the download or list now at its place', async (_, saved, control, expected) => {
     await mountFrame({ saved });
     act(() => mounted!.running.value().go({ view: 'downloads' }));
     const pressed = control();
@@ -231,11 +238,12 @@ describe('the search box', () => {
     ['from "Effacer la recherche"', 'baobab', () => button('Effacer la recherche')],
     ['with the recent searches open', '', () => screen.getByRole('combobox')],
   ])('lets the focus move %s to another control, and shuts its list', async (_, text, from) => {
-    localStorage.setItem(recentSearchesKey, JSON.stringify(['tsingy']));
     await mountFrame();
+    localStorage.setItem(recentSearchesKey, JSON.stringify(['tsingy']));
     const box = screen.getByRole('combobox');
     act(() => box.focus());
     fireEvent.change(box, { target: { value: text } });
+    expect(box.getAttribute('aria-expanded')).toBe('true');
     const control = from();
     act(() => control.focus());
     const wishlist = button('Liste de souhaits');
@@ -366,24 +374,30 @@ function keptPage(html: string) {
   return (name: string) => document.querySelector<HTMLElement>(`[aria-label="${name}"]`)!;
 }
 
+/** What the user does in an element to go on from there, by its name; none for nothing done. */
+const goingOn: [string, ((element: HTMLElement) => void) | null][] = [
+  ['nothing', null],
+  ['a key', (element) => fireEvent.keyDown(element, { key: 'a' })],
+  ['a press', (element) => fireEvent.mouseDown(element)],
+];
+
 describe('a control disabled under the focus lends it to its neighbour', () => {
   const page = '<div><button aria-label="Envoyer">Envoyer</button><input aria-label="Message"></div>';
-  it.each([
-    ['takes it back when nothing happened in the borrower meanwhile', null, 'Envoyer'],
-    ['leaves it with the borrower after a key in it', (input: HTMLElement) => fireEvent.keyDown(input, { key: 'a' }), 'Message'],
-    ['leaves it with the borrower after a press in it', (input: HTMLElement) => fireEvent.mouseDown(input), 'Message'],
-  ])('and enabled again, %s', async (_, inBorrower, expected) => {
-    const named = keptPage(page);
-    const send = named('Envoyer');
-    act(() => send.focus());
-    send.setAttribute('disabled', '');
-    await act(() => settle());
-    expect(document.activeElement).toBe(named('Message'));
-    inBorrower?.(named('Message'));
-    send.removeAttribute('disabled');
-    await act(() => settle());
-    expect(focused()).toBe(expected);
-  });
+  it.each(goingOn.map(([what, inBorrower]) => [what, inBorrower, inBorrower ? 'Message' : 'Envoyer'] as const))(
+    'and enabled again after %s in the borrower, goes back to the lender only when nothing was done',
+    async (_, inBorrower, expected) => {
+      const named = keptPage(page);
+      const send = named('Envoyer');
+      act(() => send.focus());
+      send.setAttribute('disabled', '');
+      await act(() => settle());
+      expect(document.activeElement).toBe(named('Message'));
+      inBorrower?.(named('Message'));
+      send.removeAttribute('disabled');
+      await act(() => settle());
+      expect(focused()).toBe(expected);
+    },
+  );
 
   it('lends nothing for a hidden control: shown again, it does not take the focus back', async () => {
     const named = keptPage(page);
@@ -397,6 +411,30 @@ describe('a control disabled under the focus lends it to its neighbour', () => {
     await act(() => settle());
     expect(focused()).toBe('Message');
   });
+});
+
+describe('an item gone from its list, then shown in another', () => {
+  // A suggestion sent a request: its row goes first, then shows in the requests sent.
+  const page = `
+    <section tabindex="-1" aria-label="Suggestions">
+      <div data-item="haja" tabindex="-1" aria-label="Haja"><button aria-label="Ajouter Haja">+</button></div>
+      <div data-item="tahiry" tabindex="-1" aria-label="Tahiry"><button aria-label="Ajouter Tahiry">+</button></div>
+    </section>
+    <section tabindex="-1" aria-label="Demandes envoyées"></section>`;
+  it.each(goingOn.map(([what, meanwhile]) => [what, meanwhile, meanwhile ? 'Tahiry' : 'Annuler Haja'] as const))(
+    'after %s in the row now at its place, takes the focus back only when nothing was done',
+    async (_, meanwhile, expected) => {
+      const named = keptPage(page);
+      act(() => named('Ajouter Haja').focus());
+      named('Haja').remove();
+      await act(() => settle());
+      expect(focused()).toBe('Tahiry');
+      meanwhile?.(named('Tahiry'));
+      named('Demandes envoyées').insertAdjacentHTML('beforeend', '<div data-item="haja" tabindex="-1"><button aria-label="Annuler Haja">x</button></div>');
+      await act(() => settle());
+      expect(focused()).toBe(expected);
+    },
+  );
 });
 
 describe('an open modal dialog', () => {
@@ -427,7 +465,9 @@ describe('"Désinstaller" on a library card', () => {
     owned: ['vanilla-farm', 'zebu-run', 'baobab', 'lemur-jump'],
     installed: { 'zebu-run': { playtimeMin: 150, lastPlayed: 'Hier' }, baobab: { playtimeMin: 12, lastPlayed: null } },
   };
-  it.each(['zebu-run', 'baobab'])('keeps the focus on the card of %s, now showing "Installer"', async (slug) => {
+  const card = (slug: string) => document.querySelector<HTMLElement>(`[data-item="${slug}"]`);
+  /** The library with its filter `filter`; presses "Désinstaller" on the card of `slug` from the keyboard. */
+  async function uninstallFrom(filter: string, slug: string) {
     const onDisk = Object.keys(library.installed!).map((one) => ({ slug: one, version: '1' }));
     running = renderWithStore(
       <>
@@ -437,13 +477,26 @@ describe('"Désinstaller" on a library card', () => {
       { catalog: picturedCatalog(), saved: library, answers: { installed_games: { result: onDisk }, uninstall_game: { result: null } } },
     ).running;
     await act(() => settle());
-    const card = () => document.querySelector<HTMLElement>(`[data-item="${slug}"]`)!;
-    const uninstall = button('Désinstaller', card());
+    fireEvent.click(button(filter));
+    const uninstall = button('Désinstaller', card(slug)!);
     press(uninstall);
     await act(() => settle());
     expect(uninstall.isConnected).toBe(false);
-    expect(within(card()).getByRole('button', { name: /Installer/ })).toBeTruthy();
-    await waitFor(() => expect(document.activeElement?.closest('[data-item]')).toBe(card()));
-    expect(document.activeElement).toBe(within(card()).getAllByRole('button')[0]);
+  }
+
+  it.each(['zebu-run', 'baobab'])('keeps the focus on the card of %s, now showing "Installer", with every game shown', async (slug) => {
+    await uninstallFrom('Tous', slug);
+    expect(within(card(slug)!).getByRole('button', { name: /Installer/ })).toBeTruthy();
+    await waitFor(() => expect(document.activeElement?.closest('[data-item]')).toBe(card(slug)));
+    expect(document.activeElement).toBe(within(card(slug)!).getAllByRole('button')[0]);
+  });
+
+  it.each([
+    ['zebu-run', 'baobab'],
+    ['baobab', 'zebu-run'],
+  ])('gives the focus from the card of %s, gone with the installed games shown, to the card of %s, not its buttons', async (slug, taker) => {
+    await uninstallFrom('Installés', slug);
+    expect(card(slug)).toBeNull();
+    await waitFor(() => expect(document.activeElement).toBe(card(taker)));
   });
 });

@@ -2,12 +2,14 @@
 // control, the Tab stops just before it, its item and its area) whenever the focus moves and after
 // every change of the page; when a change disables, hides or removes that control and the focus
 // falls to the page's body, it gives the focus back (`focusPlace.ts`): to the control's item, or
-// the list that held it; else to the nearest control within the control's area (the main area, a
-// panel marked `data-focus-area`, an open modal dialog), else the area itself; to the area's
-// opener (`aria-controls`) once the area is gone; to the main area when the change opened another
-// view. A control disabled for a while (its command under way) lends the focus to its neighbour
-// meanwhile: enabled again, it takes the focus back; removed, it hands it on as above; a key,
-// a press or a focus the user moved ends the loan.
+// the item or list now at its place; else to the nearest control within the control's area (the
+// main area, a panel marked `data-focus-area`, a modal dialog), else the area itself; to the
+// area's opener (`aria-controls`) once the area is gone; to the main area when the change opened
+// another view. A control disabled for a while (its command under way) lends the focus to its
+// neighbour meanwhile: enabled again, it takes the focus back; removed, it hands it on as above;
+// a key, a press or a focus the user moved ends the loan. An item gone from its list and shown
+// again in another (a request sent, in the list of requests) takes the focus back from where it
+// went meanwhile, unless the user went on from there.
 // A focus move under way (from a `focusout` towards a control to that control's `focusin`) is
 // never a fall. Two falls are the user's and stay on the body: after a press of the pointer on a
 // bare part of the page that opens no other view, and when a control lets the focus go
@@ -36,11 +38,13 @@ export function letFocusGo(element: HTMLElement): void {
   element.blur();
 }
 
-/** The area of the page that holds `control`: an open modal dialog holds the whole page's. */
-function areaOf(control: HTMLElement): HTMLElement | null {
-  const dialog = document.querySelector<HTMLElement>('[aria-modal="true"]');
-  return dialog ?? control.closest<HTMLElement>('[data-focus-area]');
-}
+/** The area of the page that holds `control`: its modal dialog or its panel. */
+const areaOf = (control: HTMLElement) => control.closest<HTMLElement>('[aria-modal="true"], [data-focus-area]');
+
+/** True when `node` is, or holds, the item keyed `key`. */
+const holdsItem = (node: Node, key: string) =>
+  node instanceof Element &&
+  (node.getAttribute('data-item') === key || [...node.querySelectorAll('[data-item]')].some((item) => item.getAttribute('data-item') === key));
 
 /** The control that opens `area` (one naming it in `aria-controls`). */
 const openerOf = (area: HTMLElement) =>
@@ -51,12 +55,16 @@ export function keepFocus(options: KeeperOptions): () => void {
   let kept: Kept | null = null;
   /** The place of a control disabled under the focus, and the control that took it meanwhile. */
   let loan: { lender: Kept; borrower: HTMLElement } | null = null;
+  /** The place of a control whose item went, and what took the focus, until the item shows again. */
+  let awaited: { place: Kept; key: string; taker: HTMLElement } | null = null;
   /** Set while the keeper itself moves the focus. */
   let moving = false;
   /** Set from a `focusout` towards a control until that control's `focusin`. */
   let heading = false;
   /** Set from a press on a bare part of the page to the next task. */
   let barePress = false;
+  /** Set from a press of the pointer to the next key: the focus given back meanwhile shows no ring. */
+  let pointerLast = false;
   /** The view shown when a press on a bare part took the focus: another view opened gives it to the main area. */
   let fallen: { view: unknown } | null = null;
   let timer: ReturnType<typeof setTimeout> | undefined;
@@ -79,12 +87,24 @@ export function keepFocus(options: KeeperOptions): () => void {
   const toMainArea = () => {
     const main = options.mainArea();
     if (!main) return false;
-    move(() => main.focus({ preventScroll: true }));
+    move(() => main.focus({ preventScroll: true, focusVisible: !pointerLast } as FocusShown));
     return true;
   };
 
-  const settle = () => {
-    if (heading) return;
+  /** The awaited item shown again by `changes` takes the focus back, if the user did not go on meanwhile. */
+  const followItem = (changes: MutationRecord[]) => {
+    if (awaited && document.activeElement !== awaited.taker) awaited = null;
+    if (!awaited) return false;
+    const { place, key } = awaited;
+    if (!changes.some((change) => [...change.addedNodes].some((node) => holdsItem(node, key)))) return false;
+    awaited = null;
+    restoreAwaiting(place);
+    note();
+    return true;
+  };
+
+  const settle = (changes: MutationRecord[] = []) => {
+    if (heading || followItem(changes)) return;
     const place = kept;
     if (!place) {
       if (fallen && focusOnBody() && options.view() !== fallen.view && toMainArea()) note();
@@ -102,7 +122,7 @@ export function keepFocus(options: KeeperOptions): () => void {
     // The borrower gone with its lender (a row and its list): the focus goes on from the lender.
     const lost = loan?.borrower === place.control ? loan.lender : place;
     loan = null;
-    const taker = restore(lost);
+    const taker = restoreAwaiting(lost);
     note();
     if (taker && taker !== lost.control && lost.control.isConnected && lost.control.matches(':disabled'))
       loan = { lender: lost, borrower: taker };
@@ -114,12 +134,25 @@ export function keepFocus(options: KeeperOptions): () => void {
     const { lender } = loan;
     if (lender.control.isConnected && lender.control.matches(':disabled')) return;
     loan = null;
-    restore(lender);
+    restoreAwaiting(lender);
   };
 
-  /** Gives the focus back to a place within its area, else to the area, else to the area's opener; returns the taker. */
-  const restore = (place: Kept) =>
+  /** Restores `place`; when its item is gone, awaits it, to give it the focus once it shows again. */
+  const restoreAwaiting = (place: Kept) => {
+    const taker = restore(place);
+    const { item } = place;
+    if (item && taker && taker.closest('[data-item]')?.getAttribute('data-item') !== item.key) awaited = { place, key: item.key, taker };
+    return taker;
+  };
+
+  /**
+   * Gives the focus back to a place within its area, else to the area, else to the area's opener;
+   * returns the taker. It shows the ring when the place's control showed it, unless the pointer
+   * made the change.
+   */
+  const restore = (lost: Kept) =>
     move(() => {
+      const place = { ...lost, ring: lost.ring && !pointerLast };
       const { area } = place;
       if (area && !area.isConnected) {
         const opener = openerOf(area);
@@ -129,13 +162,13 @@ export function keepFocus(options: KeeperOptions): () => void {
       }
       const taker = returnFocus(place, area ?? undefined);
       if (taker || !area) return taker;
-      area.focus({ preventScroll: true });
+      area.focus({ preventScroll: true, focusVisible: place.ring } as FocusShown);
       return document.activeElement === area ? area : null;
     });
 
   const onFocusIn = () => {
     heading = false;
-    if (!moving) loan = null;
+    if (!moving) loan = awaited = null;
     note();
   };
   const onFocusOut = (event: FocusEvent) => {
@@ -146,7 +179,7 @@ export function keepFocus(options: KeeperOptions): () => void {
       // The user's own fall, by a press on a bare part of the page.
       fallen = { view: options.view() };
       kept = null;
-      loan = null;
+      loan = awaited = null;
       return;
     }
     // Towards nothing (a control disabled or hidden under the focus, a script's blur), or a move
@@ -156,11 +189,17 @@ export function keepFocus(options: KeeperOptions): () => void {
       settle();
     }, 0);
   };
-  /** A key or a press in the control that borrowed the focus ends the loan. */
+  /** A key or a press ends the wait for an item; in the control that borrowed the focus, the loan. */
   const endLoanAt = (event: Event) => {
+    awaited = null;
     if (loan && event.target instanceof Node && loan.borrower.contains(event.target)) loan = null;
   };
+  const onKey = (event: KeyboardEvent) => {
+    pointerLast = false;
+    endLoanAt(event);
+  };
   const onPress = (event: MouseEvent) => {
+    pointerLast = true;
     endLoanAt(event);
     if (event.target instanceof Element && focusTarget(event.target)) return;
     barePress = true;
@@ -168,7 +207,7 @@ export function keepFocus(options: KeeperOptions): () => void {
   };
   const release = () => {
     kept = null;
-    loan = null;
+    loan = awaited = null;
   };
 
   const changes = new MutationObserver(settle);
@@ -181,7 +220,7 @@ export function keepFocus(options: KeeperOptions): () => void {
   document.addEventListener('focusin', onFocusIn, true);
   document.addEventListener('focusout', onFocusOut, true);
   document.addEventListener('mousedown', onPress, true);
-  document.addEventListener('keydown', endLoanAt, true);
+  document.addEventListener('keydown', onKey, true);
   running = { release };
   note();
   return () => {
@@ -190,7 +229,7 @@ export function keepFocus(options: KeeperOptions): () => void {
     document.removeEventListener('focusin', onFocusIn, true);
     document.removeEventListener('focusout', onFocusOut, true);
     document.removeEventListener('mousedown', onPress, true);
-    document.removeEventListener('keydown', endLoanAt, true);
+    document.removeEventListener('keydown', onKey, true);
     if (running?.release === release) running = null;
   };
 }

@@ -1,6 +1,7 @@
 // Where the keyboard's focus goes back to once a change took it away: the control that had it;
-// else, within an item of a list (`data-item`), that item, or the list holding it once the item is
-// gone; else the nearest control in the Tab order.
+// else, within an item of a list (`data-item`), that item; once the item is gone, the item now at
+// its place in its list, else the list, else the list now at the list's place; else the nearest
+// control in the Tab order.
 
 const focusable = 'a[href], button, input, select, textarea, summary, [tabindex], [contenteditable="true"], [contenteditable=""]';
 
@@ -55,13 +56,24 @@ function earlierStops(control: HTMLElement, count: number): HTMLElement[] {
   return found;
 }
 
+/** The elements on either side of an element, and their parent, when a place was noted. */
+export interface Beside {
+  parent: Element | null;
+  after: Element | null;
+  before: Element | null;
+}
+
 /** An item of a list (an element with `data-item`, its key), as a place notes it. */
 export interface ItemPlace {
   key: string;
   /** The control's place among the item's Tab stops. */
   index: number;
+  /** The items on either side of it: the one after it takes its place once it is gone, else the one before. */
+  beside: Beside;
   /** The list or section holding the item: its nearest ancestor focused by scripts only. */
   holder: HTMLElement | null;
+  /** The elements on either side of the holder: the lists there take its place once it is gone. */
+  besideHolder: Beside;
 }
 
 /** A control that had the focus, with what is around it at that time. */
@@ -75,11 +87,27 @@ export interface FocusPlace {
   ring: boolean;
 }
 
+const besideOf = (element: Element | null): Beside => ({
+  parent: element?.parentElement ?? null,
+  after: element?.nextElementSibling ?? null,
+  before: element?.previousElementSibling ?? null,
+});
+
+/** Each of `beside`'s elements still beside where the element was (the one after first), or null. */
+const stillBeside = ({ parent, after, before }: Beside) =>
+  [after, before].map((element) => (element?.isConnected && element.parentElement === parent ? element : null));
+
 function itemPlace(control: HTMLElement): ItemPlace | null {
   const item = control.closest<HTMLElement>('[data-item]');
   if (!item) return null;
   const holder = item.parentElement?.closest<HTMLElement>('[tabindex="-1"]') ?? null;
-  return { key: item.dataset.item ?? '', index: Math.max(0, tabStops(item).indexOf(control)), holder };
+  return {
+    key: item.dataset.item ?? '',
+    index: Math.max(0, tabStops(item).indexOf(control)),
+    beside: besideOf(item),
+    holder,
+    besideHolder: besideOf(holder),
+  };
 }
 
 /** The place of the focused element, or null when the focus is on nothing in particular. */
@@ -117,9 +145,27 @@ function nearestInTree(control: HTMLElement, top: Element, options: FocusShown):
 const shownItem = (area: ParentNode, key: string) =>
   [...area.querySelectorAll<HTMLElement>('[data-item]')].find((item) => item.dataset.item === key && !item.closest('[hidden]'));
 
+/** The first list focused by scripts only from the element after on, else from the element before back. */
+function listBeside(beside: Beside, options: FocusShown): HTMLElement | null {
+  const [after, before] = stillBeside(beside);
+  const takes = (element: Element) => element instanceof HTMLElement && element.matches('[tabindex="-1"]') && tryFocus(element, options);
+  for (let element = after; element; element = element.nextElementSibling) if (takes(element)) return element as HTMLElement;
+  for (let element = before; element; element = element.previousElementSibling) if (takes(element)) return element as HTMLElement;
+  return null;
+}
+
+/** The item after a gone item, else the one before it, still in their list, that takes the focus. */
+const itemBeside = (beside: Beside, options: FocusShown) =>
+  firstTaking(
+    stillBeside(beside).filter((element): element is HTMLElement => element instanceof HTMLElement && element.matches('[data-item]')),
+    options,
+  );
+
 /**
  * Gives the focus back to the place's item: the control now at the pressed one's place in it,
- * else its first; the list that held it once it is gone. Never to another item's control.
+ * else its first, else the item itself. Once the item is gone: the item now at its place in its
+ * list, else the one before it; else the list; else, once the list is gone too, the list now
+ * after it, else before it. Never to another item's control.
  */
 function returnToItem(place: FocusPlace, item: ItemPlace, area: ParentNode, options: FocusShown): HTMLElement | null {
   const { control } = place;
@@ -129,8 +175,12 @@ function returnToItem(place: FocusPlace, item: ItemPlace, area: ParentNode, opti
       ? nearestInTree(control, shown, options)
       : firstTaking([tabStops(shown)[item.index], ...tabStops(shown)], options);
     if (taker) return taker;
+    if (tryFocus(shown, options)) return shown;
   }
-  return tryFocus(item.holder, options) ? item.holder : null;
+  const besideItem = itemBeside(item.beside, options);
+  if (besideItem) return besideItem;
+  if (tryFocus(item.holder, options)) return item.holder;
+  return item.holder?.isConnected ? null : listBeside(item.besideHolder, options);
 }
 
 /**

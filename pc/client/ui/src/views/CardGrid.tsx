@@ -156,7 +156,7 @@ export function CardGrid({ games, emptyLabel }: { games: readonly CatalogGame[];
 
   if (!hasGrid)
     return (
-      <p ref={empty} tabIndex={-1} className={`${emptyText} outline-none`}>
+      <p ref={empty} tabIndex={-1} className={emptyText}>
         {emptyLabel}
       </p>
     );

@@ -210,10 +210,11 @@ describe('the friends panel', () => {
     expect(toasts()).toEqual(['success: Joueur bloqué.']);
   });
 
-  it("gives the focus to the friend's section, not to another friend's menu, when the removed friend's row goes away", async () => {
+  it("gives the focus to the row now at the removed friend's place, not to that friend's menu, when the row goes away", async () => {
     await mount();
     const more = (name: string) => screen.queryByRole('button', { name: `Plus d'actions : ${name}` });
-    const section = more('Lina')!.closest('section');
+    const nextRow = more('Lina')!.closest('[data-item]')!.nextElementSibling;
+    expect(nextRow?.getAttribute('data-item')).toBe('mialy');
     act(() => more('Lina')!.focus());
     fireEvent.click(more('Lina')!);
     fireEvent.click(screen.getByRole('menuitem', { name: 'Retirer de mes amis' }));
@@ -229,7 +230,7 @@ describe('the friends panel', () => {
     expect(document.activeElement).toBe(more('Lina'));
     await wait();
     expect(more('Lina')).toBeNull();
-    expect(document.activeElement).toBe(section);
+    expect(document.activeElement).toBe(nextRow);
   });
 
   it('encodes user names in paths', async () => {

@@ -81,7 +81,7 @@ export function FriendsPanel() {
       data-focus-area
       tabIndex={-1}
       aria-label={t('friends.title')}
-      className={`relative z-10 flex outline-none w-80 shrink-0 flex-col ${surface.sidePanel}`}
+      className={`relative z-10 flex w-80 shrink-0 flex-col ${surface.sidePanel}`}
     >
       <header className="flex h-12 shrink-0 items-center justify-between pr-2 pl-4">
         <h2 className="font-display font-bold">
@@ -114,7 +114,8 @@ export function FriendsPanel() {
           className={`w-full ${field.friendsSearch}`}
         />
       </form>
-      <div className="scroll-area flex min-h-0 flex-1 flex-col gap-5 px-2 pb-4">
+      {/* Room above its first section for the outline of a section or row that takes the focus. */}
+      <div className="scroll-area flex min-h-0 flex-1 scroll-py-1.5 flex-col gap-5 px-2 pt-1 pb-4">
         {search.results && (
           <FriendsSection title={t('friends.results')}>
             {search.results.length === 0 ? (

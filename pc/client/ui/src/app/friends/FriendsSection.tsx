@@ -10,7 +10,7 @@ export interface FriendsSectionProps {
 
 export function FriendsSection({ title, count, quiet = false, children }: FriendsSectionProps) {
   return (
-    <section aria-label={title} tabIndex={-1} className="flex flex-col gap-1 outline-none">
+    <section aria-label={title} tabIndex={-1} className="flex flex-col gap-1">
       <h3 className="flex items-center gap-2 px-1 text-xs font-bold tracking-wider text-muted uppercase">
         {title}
         {count !== undefined &&

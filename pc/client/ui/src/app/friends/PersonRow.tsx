@@ -32,6 +32,7 @@ export function PersonRow({ person, detail, tone, highlight = false, children }:
     <div
       data-username={person.username}
       data-item={person.username}
+      tabIndex={-1}
       className={`group flex items-center gap-3 rounded-lg px-2 py-1.5 transition-colors ${
         highlight ? 'bg-accent/10' : 'hover:bg-white/4'
       }`}

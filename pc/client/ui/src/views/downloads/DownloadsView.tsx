@@ -38,7 +38,7 @@ export function DownloadsView() {
         </div>
       )}
       {queue.length > 0 && (
-        <section aria-labelledby={queueHeading} tabIndex={-1} className="outline-none">
+        <section aria-labelledby={queueHeading} tabIndex={-1}>
           <h2 id={queueHeading} className="mb-4 font-display text-xl font-bold">
             {t('downloads.queue')}
           </h2>
@@ -58,7 +58,7 @@ function CurrentDownload({ entry, game }: { entry: DownloadEntry; game: CatalogG
   const { go, togglePause, cancel } = useStore();
   const quiet = `flex h-12 items-center justify-center gap-2 px-5 font-semibold ${buttonRadius.large} ${button.quiet}`;
   return (
-    <section aria-label={t('downloads.current')} tabIndex={-1} className={`relative overflow-hidden outline-none ${surface.picturePanel}`}>
+    <section aria-label={t('downloads.current')} tabIndex={-1} className={`relative overflow-hidden ${surface.picturePanel}`}>
       <img src={game.cover} alt="" decoding="async" className="absolute inset-0 size-full scale-110 object-cover opacity-40 blur-lg" />
       <div className="absolute inset-0 bg-linear-to-r from-background via-background/80 to-background/40" />
       {/* Keyed by its game: another game's download is another item, whose buttons are new. */}
@@ -111,7 +111,7 @@ function QueueRow({ entry, game }: { entry: DownloadEntry; game: CatalogGame }) 
   const { t } = useTranslation();
   const { prioritize, cancel } = useStore();
   return (
-    <li data-item={entry.slug} className={`flex items-center gap-4 p-3 ${surface.card}`}>
+    <li data-item={entry.slug} tabIndex={-1} className={`flex items-center gap-4 p-3 ${surface.card}`}>
       <img src={game.cover} alt="" decoding="async" className="h-16 w-28 shrink-0 rounded-lg object-cover" />
       <div className="min-w-0 flex-1">
         <p className="truncate font-semibold">{game.title}</p>

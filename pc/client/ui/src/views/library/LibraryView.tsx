@@ -55,7 +55,7 @@ export function LibraryView() {
       </ViewHeader>
       {resume && <ContinueCard choice={resume} />}
       {games.length > 0 ? (
-        <ul aria-label={t('library.title')} tabIndex={-1} className="grid grid-cols-[repeat(auto-fill,minmax(300px,1fr))] gap-4 outline-none">
+        <ul aria-label={t('library.title')} tabIndex={-1} className="grid grid-cols-[repeat(auto-fill,minmax(300px,1fr))] gap-4">
           {games.map((game) => (
             <LibraryCard key={game.slug} game={game} entry={installedEntry(installed, game.slug)} />
           ))}
@@ -93,7 +93,7 @@ function LibraryCard({ game, entry }: { game: CatalogGame; entry: InstalledEntry
   // The action row runs under the cover across the card: beside the cover, a card of the list's
   // narrowest column has too little room for the longer labels ("Téléchargement 42 %").
   return (
-    <li data-item={game.slug} className={`group grid grid-cols-[96px_minmax(0,1fr)] gap-x-4 gap-y-3 p-3 transition-colors hover:border-white/20 ${surface.card}`}>
+    <li data-item={game.slug} tabIndex={-1} className={`group grid grid-cols-[96px_minmax(0,1fr)] gap-x-4 gap-y-3 p-3 transition-colors hover:border-white/20 ${surface.card}`}>
       <button
         type="button"
         aria-label={game.title}
