@@ -1,5 +1,6 @@
 // The keyboard alone through the changes that take the focused control away, in the real client,
-// signed in with a download running: the friends panel's buttons and its closing, the search's
+// signed in (the account's button taking the focus from "Se connecter") with a download running:
+// the friends panel's buttons and its closing, the search's
 // Enter and a press on a result, the bell's panel, a row's pager through a resize, Escape away from
 // an open panel, Tab through every view and the downloads view's buttons. After each key the test
 // reads where the focus went: it stays with the row or the download it was on, else goes to the
@@ -80,6 +81,9 @@ test('the focus goes to the nearest control, or the main area, through every cha
 
   // Signed in, the two games of the demo library downloading, one after the other.
   await signInThroughDialog(driver, DEMO_EMAIL, DEMO_PASSWORD);
+  // "Se connecter", pressed, became the account's button, which has the focus, with no ring.
+  await waitFor(async () => !(await isShown(driver, '[role=dialog]')), { what: 'the dialog closed by the sign-in' });
+  assert.match(await note('the sign-in through the dialog'), /Ravo Andria.*\(header\) \[no ring\]$/);
   for (const game of ['Baolina Cup', 'Lemur Quest']) {
     await click(driver, buttonByText('Catalogue', '//header'), 'the catalogue tab');
     await click(driver, gameCard(game), `the card of ${game}`);
