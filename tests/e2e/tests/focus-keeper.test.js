@@ -1,11 +1,11 @@
 // The keyboard alone through the changes that take the focused control away, in the real client,
-// signed in with a download running: the friends panel's buttons and its closing, the search's
-// Enter and a press on a result, the bell's panel, a row's pager through a resize, Escape away from
-// an open panel, Tab through every view and the downloads view's buttons. After each key the test
-// reads where the focus went: it stays with the row or the download it was on, else goes to the
-// row or list now at its place, ring shown, never to another row's control; it falls to the
-// page's body only on the search box's Escape. The whole walk is printed as the test's
-// diagnostics.
+// signed in (the account's button taking the focus from "Se connecter") with a download running:
+// the friends panel's buttons and its closing, the search's Enter and a press on a result, the
+// bell's panel, a row's pager through a resize, Escape away from an open panel, Tab through every
+// view and the downloads view's buttons. After each key the test reads where the focus went: it
+// stays with the row or the download it was on, else goes to the row or list now at its place,
+// ring shown, never to another row's control; it falls to the page's body only on the search
+// box's Escape. The whole walk is printed as the test's diagnostics.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { By, Key } from 'selenium-webdriver';

@@ -1,7 +1,8 @@
 // The keyboard's focus through the changes that take its control away, in the signed-in frame
-// (title bar, main area, friends panel): it stays with its item, or goes to the list that held it,
-// else to the nearest control of its area, or to the main area when the change opened another
-// view; a focus move under way is never a fall; it falls to the page's body only after a press on
+// (title bar, main area, friends panel): it stays with its item, or goes to the item or list now at
+// its place, else to the nearest control of its area, or to the main area when the change opened
+// another view; an item shown again in another list takes it back; a focus move under way is
+// never a fall; it falls to the page's body only after a press on
 // a bare part of the page or the search box's Escape. The engine's blur of a disabled control and
 // its focus moves are played by hand (happy-dom does not do them as the engine does).
 import { act, cleanup, fireEvent, screen, waitFor, within } from '@testing-library/react';
