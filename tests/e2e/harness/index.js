@@ -11,7 +11,7 @@ import { By } from 'selenium-webdriver';
 import { FakeDesktop } from './fake_desktop.js';
 import { DEMO_EMAIL, DEMO_PASSWORD, archiveRateLasting, startFakeStore } from './fake_store.js';
 import { program } from './programs.js';
-import { buttonByText, click, gameCard, signInThroughDialog, textOf } from './ui.js';
+import { click, openStoreGame, signInThroughDialog, textOf } from './ui.js';
 import { openSession, startDriver } from './webdriver.js';
 import { startWindowManager } from './window_manager.js';
 import { PATIENCE_MS, waitFor } from './wait.js';
@@ -37,6 +37,7 @@ export {
   findCss,
   gameCard,
   openSettings,
+  openStoreGame,
   processInside,
   screenshot,
   setCustomLimit,
@@ -147,9 +148,7 @@ export async function launchDownloadingClient(t, { downloadSeconds, games }) {
 
   await signInThroughDialog(driver, DEMO_EMAIL, DEMO_PASSWORD);
   for (const game of games) {
-    await click(driver, buttonByText('Catalogue', '//header'), 'the catalogue tab');
-    await click(driver, gameCard(game), `the card of ${game}`);
-    await waitFor(async () => (await textOf(driver, 'main h1')) === game, { what: `the page of ${game}` });
+    await openStoreGame(driver, game);
     await click(driver, By.xpath("//main//button[starts-with(normalize-space(.), 'Installer')]"), `the install button of ${game}`);
     await waitFor(async () => (await textOf(driver, 'footer'))?.includes(games[0]), { what: 'the download bar' });
   }

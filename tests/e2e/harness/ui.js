@@ -50,6 +50,21 @@ export function click(driver, target, what = 'a clickable element') {
   );
 }
 
+// Opens the page of the store's game `title` from the catalogue view. Until the store answers,
+// the page shows its demonstration list, whose games share the store's titles but not their ids:
+// a game asked for from it is unknown to the store. Only that list has "Fanorona Arena".
+export async function openStoreGame(driver, title) {
+  await click(driver, buttonByText('Catalogue', '//header'), 'the catalogue tab');
+  await waitFor(
+    async () =>
+      (await driver.findElements(gameCard(title))).length > 0 &&
+      (await driver.findElements(gameCard('Fanorona Arena'))).length === 0,
+    { what: "the store's catalogue" },
+  );
+  await click(driver, gameCard(title), `the card of ${title}`);
+  await waitFor(async () => (await textOf(driver, 'main h1')) === title, { what: `the page of ${title}` });
+}
+
 // Opens the dialog from the title bar's sign-in button and signs in with `email` and `password`.
 export async function signInThroughDialog(driver, email, password) {
   await click(driver, buttonByText('Se connecter', '//header'), 'the sign-in button');

@@ -11,6 +11,7 @@ import {
   click,
   gameCard as card,
   launchClientOn,
+  openStoreGame,
   pageEvents,
   processInside,
   recordPageEvents,
@@ -32,14 +33,11 @@ test('a new player gets a free game, downloads it, plays it and sees the session
   const { driver } = app;
   await driver.manage().window().setRect({ width: 1440, height: 900 });
 
-  // The server's catalogue replaces the demonstration list.
+  // Home shows its rows; the game's page is opened once the store's catalogue is shown.
   await waitFor(() => driver.findElements(card('Baolina Cup')).then((found) => found.length > 0), { what: 'the home rows' });
   await screenshot(driver, 'home');
 
-  await click(driver, byText('Catalogue', '//header'), 'the catalogue tab');
-  await waitFor(async () => (await text(driver, 'main h1')) === 'Catalogue', { what: 'the catalogue' });
-  await click(driver, card('Baolina Cup'), 'the game card');
-  await waitFor(async () => (await text(driver, 'main h1')) === 'Baolina Cup', { what: 'the game page' });
+  await openStoreGame(driver, 'Baolina Cup');
   await screenshot(driver, 'game');
 
   // Nobody is signed in: asking for the game opens the sign-in dialog, and signing up gets it.

@@ -13,13 +13,12 @@ import { test } from 'node:test';
 import {
   buttonByText as byText,
   click,
-  gameCard as card,
   launch,
+  openStoreGame,
   processInside,
   program,
   signUpThroughDialog,
   startFakeStore,
-  textOf as text,
   waitFor,
 } from '../harness/index.js';
 
@@ -76,15 +75,14 @@ function assertEnvironment(environment, switchValue, what) {
   assert.equal(environment.get(SWITCH), switchValue, `${what}: ${SWITCH}`);
 }
 
-// A new player gets the free game, waits for its download and plays it: resolves to the game's pid.
+// A new player gets the free game, waits for it to be installed and plays it: resolves to the
+// game's pid.
 async function playAFreeGame(driver, home) {
-  await click(driver, card('Baolina Cup'), 'the game card');
+  await openStoreGame(driver, 'Baolina Cup');
   await click(driver, byText('Obtenir gratuitement', '//main'), 'the get button');
   await signUpThroughDialog(driver);
-  await waitFor(async () => /Baolina Cup/.test((await text(driver, 'footer button')) ?? ''), { what: 'the download' });
-  await waitFor(async () => (await text(driver, 'footer')) === 'Aucun téléchargement en cours.', {
-    what: 'the download to finish',
-  });
+  // The download, with no limit on the store's side, may end before a look at the download bar:
+  // the library's "Jouer" tells that the game is installed.
   await click(driver, byText('Bibliothèque', '//header'), 'the library tab');
   await click(driver, byText('Jouer', '//main'), 'the play button');
   return waitFor(() => processInside(home), { what: 'the game to start' });

@@ -25,6 +25,7 @@ import {
   gameCard,
   launchClientOn,
   openSettings,
+  openStoreGame,
   pageEvents,
   processInside,
   pushUntilOnDesktop,
@@ -54,12 +55,6 @@ const money = (amount) => `${amount.toLocaleString('fr-FR').replace(/\s/g, '\u20
 async function openTab(driver, tab, title = tab) {
   await click(driver, buttonByText(tab, '//header'), `the ${tab} tab`);
   await waitFor(async () => (await heading(driver)) === title, { what: `the ${tab} view` });
-}
-
-async function openGameFromCatalogue(driver, title) {
-  await openTab(driver, 'Catalogue');
-  await click(driver, gameCard(title), `the card of ${title}`);
-  await waitFor(async () => (await heading(driver)) === title, { what: `the page of ${title}` });
 }
 
 async function openDownloads(driver) {
@@ -121,7 +116,7 @@ test('a player walks the whole road and finds their state again after a restart'
   await screenshot(driver, 'road-05-settings');
 
   // Bought against the balance: the download starts at once.
-  await openGameFromCatalogue(driver, BOUGHT.title);
+  await openStoreGame(driver, BOUGHT.title);
   await click(driver, By.xpath('//main//button[starts-with(normalize-space(.), "Acheter")]'), 'the buy button');
   await waitFor(async () => (await accountMenu(driver))?.endsWith(money(demo.balance_mga - price)), { what: 'the balance less the price' });
   await waitFor(async () => (await textOf(driver, 'footer button'))?.includes(BOUGHT.title), { what: 'the download bar' });
@@ -133,7 +128,7 @@ test('a player walks the whole road and finds their state again after a restart'
   await waitFor(() => driver.findElements(resume).then((found) => found.length > 0), { what: 'the paused download' });
   await screenshot(driver, 'road-06-paused');
 
-  await openGameFromCatalogue(driver, WISHED);
+  await openStoreGame(driver, WISHED);
   await click(driver, By.css('main button[aria-label="Ajouter à ma liste"]'), 'the wish button');
   await waitFor(() => toastShown(driver, 'Ajouté à ta liste de souhaits.'), { what: 'the wish toast' });
   await openTab(driver, 'Liste de souhaits');
