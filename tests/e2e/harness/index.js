@@ -11,7 +11,7 @@ import { By } from 'selenium-webdriver';
 import { FakeDesktop } from './fake_desktop.js';
 import { DEMO_EMAIL, DEMO_PASSWORD, archiveRateLasting, startFakeStore } from './fake_store.js';
 import { program } from './programs.js';
-import { click, openStoreGame, signInThroughDialog, textOf } from './ui.js';
+import { click, openStoreGame, signInThroughDialog, sizeWindow, textOf } from './ui.js';
 import { openSession, startDriver } from './webdriver.js';
 import { startWindowManager } from './window_manager.js';
 import { PATIENCE_MS, waitFor } from './wait.js';
@@ -43,6 +43,7 @@ export {
   setCustomLimit,
   signInThroughDialog,
   signUpThroughDialog,
+  sizeWindow,
   textOf,
 } from './ui.js';
 export { buildDir, program } from './programs.js';
@@ -143,8 +144,7 @@ export async function launchDownloadingClient(t, { downloadSeconds, games }) {
   const app = await launchClientOn(store);
   t.after(app.stop);
   const { driver } = app;
-  await driver.manage().window().setRect({ width: 1440, height: 900 });
-  await waitFor(async () => (await driver.executeScript('return innerWidth')) === 1440, { what: 'a 1440 px window' });
+  await sizeWindow(driver, 1440);
 
   await signInThroughDialog(driver, DEMO_EMAIL, DEMO_PASSWORD);
   for (const game of games) {

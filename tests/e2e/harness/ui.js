@@ -50,6 +50,12 @@ export function click(driver, target, what = 'a clickable element') {
   );
 }
 
+// Sizes the window to `width` × `height` px and waits until the page has that width.
+export async function sizeWindow(driver, width, height = 900) {
+  await driver.manage().window().setRect({ width, height });
+  await waitFor(async () => (await driver.executeScript('return innerWidth')) === width, { what: `a ${width} px window` });
+}
+
 // Opens the page of the store's game `title` from the catalogue view. Until the store answers,
 // the page shows its demonstration list, whose games share the store's titles but not their ids:
 // a game asked for from it is unknown to the store. Only that list has "Fanorona Arena".

@@ -15,11 +15,10 @@ import { test } from 'node:test';
 import { isDeepStrictEqual } from 'node:util';
 import { By } from 'selenium-webdriver';
 
-import { buttonByText, click, findCss, launchDownloadingClient, waitFor } from '../harness/index.js';
+import { buttonByText, click, findCss, launchDownloadingClient, sizeWindow, waitFor } from '../harness/index.js';
 
 // Long enough for the whole test to run while the game downloads.
 const DOWNLOAD_SECONDS = 300;
-const HEIGHT = 900;
 
 // In the page, for each row by its title: the first card shown whole, with how far its start lies
 // from the row's start when it does not lie there, and the page text.
@@ -55,11 +54,6 @@ const NARROW = {
 };
 const TURNED = { ...NARROW, 'Nouveautés': 'Ala Maizina · 2 sur 2' };
 
-async function setWidth(driver, width) {
-  await driver.manage().window().setRect({ width, height: HEIGHT });
-  await waitFor(async () => (await driver.executeScript('return innerWidth')) === width, { what: `a ${width} px window` });
-}
-
 async function setFriendsPanel(driver, open) {
   await click(driver, By.css('header button[aria-label="Amis"]'), 'the friends toggle');
   const shown = async () => (await driver.findElements(By.css('aside[aria-label="Amis"]'))).length > 0;
@@ -82,24 +76,24 @@ async function openHome(driver) {
 // Each change after those, in order, and what the rows read after it.
 const STEPS = [
   ['the friends panel opened', (driver) => setFriendsPanel(driver, true), WIDE],
-  ['the window narrowed to 1,100 px, the panel open', (driver) => setWidth(driver, 1100), NARROW],
+  ['the window narrowed to 1,100 px, the panel open', (driver) => sizeWindow(driver, 1100), NARROW],
   ['the friends panel shut', (driver) => setFriendsPanel(driver, false), NARROW],
   ['"Suivant" in Nouveautés', turnNewReleases, TURNED],
   ['the friends panel opened on the second page', (driver) => setFriendsPanel(driver, true), TURNED],
   ['the friends panel shut on the second page', (driver) => setFriendsPanel(driver, false), TURNED],
-  ['the window widened to 1,700 px: every card fits', (driver) => setWidth(driver, 1700), WIDE],
+  ['the window widened to 1,700 px: every card fits', (driver) => sizeWindow(driver, 1700), WIDE],
   ['the friends panel opened: six cards a page again', (driver) => setFriendsPanel(driver, true), TURNED],
   ['the friends panel shut', (driver) => setFriendsPanel(driver, false), WIDE],
-  ['the window widened to 1,920 px', (driver) => setWidth(driver, 1920), WIDE],
-  ['the window narrowed to 1,100 px', (driver) => setWidth(driver, 1100), TURNED],
-  ['the window widened to 1,920 px again', (driver) => setWidth(driver, 1920), WIDE],
+  ['the window widened to 1,920 px', (driver) => sizeWindow(driver, 1920), WIDE],
+  ['the window narrowed to 1,100 px', (driver) => sizeWindow(driver, 1100), TURNED],
+  ['the window widened to 1,920 px again', (driver) => sizeWindow(driver, 1920), WIDE],
   [
     'the last card of "Fait à Madagascar" focused, the window narrowed to 1,100 px: the card stays in view',
     async (driver) => {
       await driver.executeScript(`
         const row = [...document.querySelectorAll('main section')].find((section) => section.querySelector('h2')?.textContent === 'Fait à Madagascar');
         [...row.querySelectorAll('[data-card] button')].at(-1).focus();`);
-      await setWidth(driver, 1100);
+      await sizeWindow(driver, 1100);
     },
     { ...TURNED, 'Fait à Madagascar': 'Tsingy Rush · 2 sur 2' },
   ],
@@ -115,13 +109,13 @@ async function expectRows(driver, expected, what) {
 
 test('the home rows keep the card shown first through resizes and the friends panel', async (t) => {
   const { driver } = await launchDownloadingClient(t, { downloadSeconds: DOWNLOAD_SECONDS, games: ['Baolina Cup'] });
-  await setWidth(driver, 1920);
+  await sizeWindow(driver, 1920);
   for (let drawing = 1; drawing <= DRAWINGS; drawing++) {
     await openHome(driver);
     await expectRows(driver, WIDE, `the rows as they came, drawing ${drawing}`);
-    await setWidth(driver, 1100);
+    await sizeWindow(driver, 1100);
     await expectRows(driver, NARROW, `the window narrowed to 1,100 px, drawing ${drawing}`);
-    await setWidth(driver, 1920);
+    await sizeWindow(driver, 1920);
     await expectRows(driver, WIDE, `the window widened to 1,920 px, drawing ${drawing}`);
   }
 

@@ -22,6 +22,7 @@ import {
   launchDownloadingClient,
   openSettings,
   screenshot,
+  sizeWindow,
   textOf,
   waitFor,
 } from '../harness/index.js';
@@ -29,7 +30,6 @@ import {
 // Long enough for both downloads to last the whole test.
 const DOWNLOAD_SECONDS = 900;
 const WIDTHS = [1100, 1280, 1440, 1536, 1920];
-const HEIGHT = 900;
 const OWNED = ['Baolina Cup', 'Lemur Quest'];
 const GAME = 'Nosy Drift';
 // The cases kept as pictures: every view at both ends of the widths with the panel open, and the
@@ -188,11 +188,6 @@ async function openTab(driver, tab, title = tab) {
   else await waitFor(() => findCss(driver, 'main [aria-roledescription=carousel]'), { what: `the ${tab} view` });
 }
 
-async function setWidth(driver, width) {
-  await driver.manage().window().setRect({ width, height: HEIGHT });
-  await waitFor(async () => (await driver.executeScript('return innerWidth')) === width, { what: `a ${width} px window` });
-}
-
 async function setFriendsPanel(driver, open) {
   const shown = async () => (await driver.findElements(By.css('aside[aria-label="Amis"]'))).length > 0;
   if ((await shown()) !== open) await click(driver, By.css('header button[aria-label="Amis"]'), 'the friends toggle');
@@ -230,7 +225,7 @@ test('every control fits its card and the window at every width, with the friend
     for (const open of [false, true]) {
       await setFriendsPanel(driver, open);
       for (const width of WIDTHS) {
-        await setWidth(driver, width);
+        await sizeWindow(driver, width);
         if (pictured(view.name, width, open)) await screenshot(driver, `layout-${view.name}-${width}-${open ? 'panel' : 'no-panel'}`);
         const state = `${view.name} at ${width} px, friends panel ${open ? 'open' : 'shut'}`;
         for (const fault of await faultsOf(driver, { names: open && width === 1100 })) faults.push(`${state}: ${fault}`);
@@ -240,7 +235,7 @@ test('every control fits its card and the window at every width, with the friend
 
   // The bell's panel, open over the home view: its own controls.
   await VIEWS[0].open(driver);
-  await setWidth(driver, 1100);
+  await sizeWindow(driver, 1100);
   await click(driver, By.css('header button[aria-label="Notifications"]'), 'the bell');
   const panel = await waitFor(() => findCss(driver, '[role=dialog][aria-label="Notifications"]'), { what: "the bell's panel" });
   await screenshot(driver, 'layout-bell-1100-panel');

@@ -16,6 +16,7 @@ import {
   launchClientOn,
   screenshot,
   signInThroughDialog,
+  sizeWindow,
   startFakeStore,
   textOf,
   waitFor,
@@ -75,8 +76,7 @@ test('the catalogue signed in, at the minimum and the default width', async (t) 
   await waitFor(async () => (await textOf(driver, 'main h1')) === 'Catalogue', { what: 'the catalogue' });
 
   for (const width of [1100, 1440]) {
-    await driver.manage().window().setRect({ width, height: 900 });
-    await waitFor(async () => (await driver.executeScript('return innerWidth')) === width, { what: `a ${width} px window` });
+    await sizeWindow(driver, width);
     await waitFor(async () => (await driver.findElements(By.css('main button s'))).length > 0, { what: 'the discounted games' });
     await screenshot(driver, `catalogue-${width}`);
     await afterMotion(driver);
