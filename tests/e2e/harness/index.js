@@ -46,6 +46,7 @@ export {
   sizeWindow,
   textOf,
 } from './ui.js';
+export { signalIfRunning } from './processes.js';
 export { buildDir, program } from './programs.js';
 export { PATIENCE_MS, waitFor, withTimeout } from './wait.js';
 

@@ -7,12 +7,19 @@ import os from 'node:os';
 // left behind on the display for the next test.
 const running = new Set();
 
-function signalGroup(child, signal) {
+// Signals a process (a negative id: a process group) that may have ended already. Where an init
+// reaps every orphan at once (systemd, tini), an ended process is gone, not a zombie, and the
+// signal finds nobody: that is no failure.
+export function signalIfRunning(pid, signal) {
   try {
-    process.kill(-child.pid, signal);
-  } catch {
-    // already gone
+    process.kill(pid, signal);
+  } catch (error) {
+    if (error.code !== 'ESRCH') throw error;
   }
+}
+
+function signalGroup(child, signal) {
+  signalIfRunning(-child.pid, signal);
 }
 
 process.once('exit', () => {

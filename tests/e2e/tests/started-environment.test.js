@@ -17,6 +17,7 @@ import {
   openStoreGame,
   processInside,
   program,
+  signalIfRunning,
   signUpThroughDialog,
   startFakeStore,
   waitFor,
@@ -110,7 +111,8 @@ for (const { what, gpu, user, web, game } of CLIENT_CASES) {
     assertEnvironment(await environmentOf(webPid), web, 'the web process');
 
     const gamePid = await playAFreeGame(app.driver, app.home);
-    t.after(() => process.kill(gamePid, 'SIGTERM'));
+    // Stopping the client's driver ends its process group, the game's too: it may be gone by now.
+    t.after(() => signalIfRunning(gamePid, 'SIGTERM'));
     assertEnvironment(await environmentOf(gamePid), game, 'the game');
   });
 }
