@@ -1,7 +1,8 @@
 // The end-to-end harness: starts a program of the build under WebKitWebDriver on the test's
 // display and session bus, with a window manager and the fake desktop, and gives the test a
 // WebDriver session on the program's window; the client also on a fake store, and as a
-// signed-in player with downloads running.
+// signed-in player with downloads running. The client's views are opened as a user opens them
+// (`views.js`), and axe-core checks the page's accessibility (`axe.js`).
 import { mkdtemp, rm } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
@@ -27,6 +28,7 @@ export {
   pushUntilOnDesktop,
   startFakeStore,
 } from './fake_store.js';
+export { auditPage } from './axe.js';
 export { clickOnScreen, dragPointer } from './pointer.js';
 export { invoke, pageEvents, recordPageEvents } from './page.js';
 export {
@@ -48,6 +50,7 @@ export {
 } from './ui.js';
 export { signalIfRunning } from './processes.js';
 export { buildDir, program } from './programs.js';
+export { VIEWS } from './views.js';
 export { PATIENCE_MS, waitFor, withTimeout } from './wait.js';
 
 const SESSION_TIMEOUT_MS = 2 * PATIENCE_MS;  // the program starts and loads its page first

@@ -2,9 +2,11 @@
 // real client signed in with a download running: the window narrowed from 1,920 to 1,100 px and
 // widened again, the friends panel opened and shut (at 1,700 px its opening crosses the step of
 // eight cards a page), first with the rows as they came, then with "Nouveautés" turned to its next
-// page by "Suivant", and last with a row's last card focused, which stays in view. After each
+// page by "Suivant", then "Fait à Madagascar" at 1,500 px, and last with a row's last card
+// focused, which stays in view. After each
 // change every row shows the same card first, at the row's start, as near as the row's end
-// allows, and reads the page it shows.
+// allows, and reads the page it shows; a width where every card fits puts each row back on its
+// first card, which stays first when the row narrows again.
 //
 // Rows whose cards all fit share one snap position among all their cards; narrowed, the engine
 // snaps each to whichever of them it holds first, a choice made afresh for every drawing of the
@@ -53,6 +55,7 @@ const NARROW = {
   'Mis à jour récemment': 'Taxi-Brousse Madness · 1 sur 2',
 };
 const TURNED = { ...NARROW, 'Nouveautés': 'Ala Maizina · 2 sur 2' };
+const MADE_HERE_TURNED = { ...NARROW, 'Fait à Madagascar': 'Tsingy Rush · 2 sur 2' };
 
 async function setFriendsPanel(driver, open) {
   await click(driver, By.css('header button[aria-label="Amis"]'), 'the friends toggle');
@@ -60,8 +63,10 @@ async function setFriendsPanel(driver, open) {
   await waitFor(async () => (await shown()) === open, { what: `the friends panel ${open ? 'open' : 'shut'}` });
 }
 
-const turnNewReleases = (driver) =>
-  click(driver, By.xpath('//main//section[.//h2[normalize-space(.)="Nouveautés"]]//button[@aria-label="Suivant"]'), '"Suivant" of Nouveautés');
+const turnRow = (title) => (driver) =>
+  click(driver, By.xpath(`//main//section[.//h2[normalize-space(.)="${title}"]]//button[@aria-label="Suivant"]`), `"Suivant" of ${title}`);
+const turnNewReleases = turnRow('Nouveautés');
+const turnMadeHere = turnRow('Fait à Madagascar');
 
 // How many drawings of the home view the first narrowing is taken on.
 const DRAWINGS = 6;
@@ -82,10 +87,12 @@ const STEPS = [
   ['the friends panel opened on the second page', (driver) => setFriendsPanel(driver, true), TURNED],
   ['the friends panel shut on the second page', (driver) => setFriendsPanel(driver, false), TURNED],
   ['the window widened to 1,700 px: every card fits', (driver) => sizeWindow(driver, 1700), WIDE],
-  ['the friends panel opened: six cards a page again', (driver) => setFriendsPanel(driver, true), TURNED],
+  ['the friends panel opened: six cards a page again, from the first', (driver) => setFriendsPanel(driver, true), NARROW],
   ['the friends panel shut', (driver) => setFriendsPanel(driver, false), WIDE],
+  ['the window at 1,500 px', (driver) => sizeWindow(driver, 1500), NARROW],
+  ['"Suivant" in Fait à Madagascar', turnMadeHere, MADE_HERE_TURNED],
   ['the window widened to 1,920 px', (driver) => sizeWindow(driver, 1920), WIDE],
-  ['the window narrowed to 1,100 px', (driver) => sizeWindow(driver, 1100), TURNED],
+  ['the window narrowed to 1,500 px: the first page', (driver) => sizeWindow(driver, 1500), NARROW],
   ['the window widened to 1,920 px again', (driver) => sizeWindow(driver, 1920), WIDE],
   [
     'the last card of "Fait à Madagascar" focused, the window narrowed to 1,100 px: the card stays in view',
@@ -95,7 +102,7 @@ const STEPS = [
         [...row.querySelectorAll('[data-card] button')].at(-1).focus();`);
       await sizeWindow(driver, 1100);
     },
-    { ...TURNED, 'Fait à Madagascar': 'Tsingy Rush · 2 sur 2' },
+    MADE_HERE_TURNED,
   ],
 ];
 

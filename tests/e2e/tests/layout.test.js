@@ -14,16 +14,14 @@ import { test } from 'node:test';
 import { By } from 'selenium-webdriver';
 
 import {
+  VIEWS,
   afterMotion,
   buttonByText,
   click,
   findCss,
-  gameCard,
   launchDownloadingClient,
-  openSettings,
   screenshot,
   sizeWindow,
-  textOf,
   waitFor,
 } from '../harness/index.js';
 
@@ -31,7 +29,6 @@ import {
 const DOWNLOAD_SECONDS = 900;
 const WIDTHS = [1100, 1280, 1440, 1536, 1920];
 const OWNED = ['Baolina Cup', 'Lemur Quest'];
-const GAME = 'Nosy Drift';
 // The cases kept as pictures: every view at both ends of the widths with the panel open, and the
 // library at the default width.
 const pictured = (view, width, open) => (open && (width === 1100 || width === 1920)) || (view === 'library' && width === 1440);
@@ -158,35 +155,6 @@ const FAULTS = `
     faults: [...judged].flatMap(([control, faults]) => faults.map((fault) => describe(control) + ': ' + fault)),
     controls: [...judged.keys()].map((control) => ({ control, what: describe(control) })),
   };`;
-
-const VIEWS = [
-  { name: 'home', open: (driver) => openTab(driver, 'Accueil', null) },
-  { name: 'catalogue', open: (driver) => openTab(driver, 'Catalogue') },
-  { name: 'library', open: (driver) => openTab(driver, 'Bibliothèque') },
-  { name: 'wishlist', open: (driver) => openTab(driver, 'Liste de souhaits') },
-  {
-    name: 'downloads',
-    open: async (driver) => {
-      await click(driver, By.css('button[title="Téléchargements"]'), 'the downloads button');
-      await waitFor(async () => (await textOf(driver, 'main h1')) === 'Téléchargements', { what: 'the downloads view' });
-    },
-  },
-  { name: 'settings', open: (driver) => openSettings(driver) },
-  {
-    name: 'game',
-    open: async (driver) => {
-      await openTab(driver, 'Catalogue');
-      await click(driver, gameCard(GAME), `the card of ${GAME}`);
-      await waitFor(async () => (await textOf(driver, 'main h1')) === GAME, { what: `the page of ${GAME}` });
-    },
-  },
-];
-
-async function openTab(driver, tab, title = tab) {
-  await click(driver, buttonByText(tab, '//header'), `the ${tab} tab`);
-  if (title) await waitFor(async () => (await textOf(driver, 'main h1')) === title, { what: `the ${tab} view` });
-  else await waitFor(() => findCss(driver, 'main [aria-roledescription=carousel]'), { what: `the ${tab} view` });
-}
 
 async function setFriendsPanel(driver, open) {
   const shown = async () => (await driver.findElements(By.css('aside[aria-label="Amis"]'))).length > 0;

@@ -32,7 +32,9 @@ async function mount(user: User | null, answers: Answers = {}) {
 
 const trigger = () => document.querySelector<HTMLButtonElement>('[aria-haspopup="menu"]')!;
 const menu = () => screen.getByRole('menu', { hidden: true });
-const isOpen = () => menu().getAttribute('aria-hidden') === 'false';
+/** The menu with the name and address above it. */
+const popup = () => menu().parentElement!;
+const isOpen = () => popup().getAttribute('aria-hidden') === 'false';
 const item = (name: string) => screen.getByRole('menuitem', { name, hidden: true });
 
 describe('the account menu', () => {
@@ -45,8 +47,10 @@ describe('the account menu', () => {
   it('shows the avatar, the name and the grouped balance on its trigger', async () => {
     await mount(testUser('rova', 1_500_000));
     expect(trigger().textContent).toBe('Rrova1\u202f500\u202f000 Ar');
-    expect(menu().textContent).toContain('@rova · rova@example.mg');
-    expect(menu().textContent).toContain('Recharger · bientôt disponible');
+    expect(popup().textContent).toContain('@rova · rova@example.mg');
+    // The menu is named by the user's name; the top-up, not yet offered, is an item out of use.
+    expect(menu().getAttribute('aria-labelledby')).toBe(popup().querySelector('p')!.id);
+    expect(item('Recharger · bientôt disponible')).toHaveProperty('disabled', true);
   });
 
   it('opens on click and closes on a press outside, or on Escape giving the focus back', async () => {

@@ -1,6 +1,9 @@
-// The signed-in account's trigger and menu. The menu stays in the page, invisible while shut;
-// it takes the keys of a menu (`useMenu`), and each choice shuts it with the focus back on the
-// trigger.
+// The signed-in account's trigger and its pop-up: the name and address above the menu, which the
+// name labels. The pop-up stays in the page, invisible while shut; the menu takes the keys of a
+// menu (`useMenu`), and each choice shuts it with the focus back on the trigger. What the menu
+// holds besides its items stands in a group with its item, named by its own text: the unconfirmed
+// address with the resend link, the balance with the top-up (disabled, an item skipped by the arrows).
+import { useId } from 'react';
 import { useTranslation } from 'react-i18next';
 import { openInBrowser } from '../bridge/browser';
 import { storeWebBase } from '../bridge/sites';
@@ -44,6 +47,8 @@ export function AccountPopover({ user, menu }: { user: User; menu: AccountMenuSt
   const { open, setOpen } = menu;
   const keys = useMenu(open, setOpen);
   const balance = formatPrice(user.balance_mga);
+  const nameId = useId();
+  const balanceId = useId();
   const choose = (action: () => void) => () => {
     keys.close();
     action();
@@ -80,42 +85,44 @@ export function AccountPopover({ user, menu }: { user: User; menu: AccountMenuSt
         <Icon.expand className={`size-4 text-muted transition-transform duration-200 ${open ? 'rotate-180' : ''}`} />
       </button>
       <div
-        ref={keys.menu}
-        role="menu"
         aria-hidden={!open}
-        onKeyDown={keys.onMenuKeyDown}
         className={`absolute top-full right-0 z-30 mt-2 w-72 origin-top-right p-2 transition duration-150 ease-out ${surface.popover} ${
           open ? 'visible scale-100 opacity-100' : 'invisible scale-95 opacity-0'
         }`}
       >
         <div className="px-3 py-2">
-          <p className="truncate font-semibold">{user.display_name}</p>
+          <p id={nameId} className="truncate font-semibold">
+            {user.display_name}
+          </p>
           <p className="truncate text-xs text-muted">{`@${user.username} · ${user.email}`}</p>
         </div>
-        {user.email_verified !== true && (
-          <div className="px-1 pb-2">
-            <UnverifiedNotice notice={resendNotice(menu.resent, user.id)} onResend={resend} />
+        <div ref={keys.menu} role="menu" aria-labelledby={nameId} onKeyDown={keys.onMenuKeyDown}>
+          {user.email_verified !== true && (
+            <div className="px-1 pb-2">
+              <UnverifiedNotice notice={resendNotice(menu.resent, user.id)} onResend={resend} />
+            </div>
+          )}
+          <div role="group" aria-labelledby={balanceId} className="mx-1 mb-1 rounded-lg bg-white/4 p-3">
+            <p id={balanceId} className="flex items-center gap-2 text-sm">
+              <Icon.wallet className="size-4 text-muted" />
+              {t('account.balance')}
+              <span className="ml-auto font-bold whitespace-nowrap">{balance}</span>
+            </p>
+            <button
+              type="button"
+              role="menuitem"
+              disabled
+              className="mt-2 h-8 w-full cursor-not-allowed rounded-lg bg-white/6 text-xs font-semibold text-white/45"
+            >
+              {`${t('account.topup')} · ${t('account.soon')}`}
+            </button>
           </div>
-        )}
-        <div className="mx-1 mb-1 rounded-lg bg-white/4 p-3">
-          <p className="flex items-center gap-2 text-sm">
-            <Icon.wallet className="size-4 text-muted" />
-            {t('account.balance')}
-            <span className="ml-auto font-bold whitespace-nowrap">{balance}</span>
-          </p>
-          <button
-            type="button"
-            disabled
-            className="mt-2 h-8 w-full cursor-not-allowed rounded-lg bg-white/6 text-xs font-semibold text-white/45"
-          >
-            {`${t('account.topup')} · ${t('account.soon')}`}
-          </button>
+          <MenuItem icon="library" label={t('nav.library')} onSelect={choose(() => go({ view: 'library' }))} />
+          <MenuItem icon="profile" label={t('account.profile')} onSelect={choose(() => void openInBrowser(profilePage(user.username)))} />
+          <MenuItem icon="external" label={t('account.manage')} onSelect={choose(() => void openInBrowser(accountSettingsPage))} />
+          <div role="separator" className="my-1 h-px bg-white/10" />
+          <MenuItem icon="signOut" label={t('account.logout')} onSelect={choose(() => void signOut())} />
         </div>
-        <MenuItem icon="library" label={t('nav.library')} onSelect={choose(() => go({ view: 'library' }))} />
-        <MenuItem icon="profile" label={t('account.profile')} onSelect={choose(() => void openInBrowser(profilePage(user.username)))} />
-        <MenuItem icon="external" label={t('account.manage')} onSelect={choose(() => void openInBrowser(accountSettingsPage))} />
-        <div className="my-1 h-px bg-white/10" />
-        <MenuItem icon="signOut" label={t('account.logout')} onSelect={choose(() => void signOut())} />
       </div>
     </div>
   );

@@ -119,6 +119,18 @@ describe('while busy', () => {
     expect(running.value().authOpen).toBeNull();
   });
 
+  it.each([
+    ['idle', [], null],
+    ['busy', ['account_login'], 'login'],
+  ])('a press on the overlay moves no focus while %s', async (_, hold, openAfter) => {
+    const { container } = mount({ account_login: { error: 'invalid_credentials' } }, { hold });
+    await submit({ email: 'rova@example.mg', password: 'x' });
+    // fireEvent answers false once the press's default was prevented.
+    expect(fireEvent.mouseDown(screen.getByRole('dialog'))).toBe(true);
+    expect(fireEvent.mouseDown(container.firstElementChild!)).toBe(false);
+    expect(running.value().authOpen).toBe(openAfter);
+  });
+
   it('completes a Google sign-in that answers after the dialog was closed', async () => {
     mount({ account_google: { result: testUser('Hery') } }, { hold: ['account_google'] });
     fireEvent.click(googleButton());

@@ -54,12 +54,13 @@ export function AuthDialog() {
   const register = mode === 'register';
   const submit = ({ email, password, name }: AuthFields) =>
     void attempt(() => (register ? signUp(email, password, name) : signIn(email, password)));
-  // The press that closes the dialog moves no focus: the engine would take it from the opener the
-  // dialog just gave it back to, the overlay being gone from under the pointer.
+  // A press on the overlay moves no focus: when it closes the dialog, the engine would take the
+  // focus from the opener the dialog just gave it back to, the overlay being gone from under the
+  // pointer; while busy, the dialog stays open and the engine would drop the focus to the body.
   const pressOverlay = (event: MouseEvent) => {
-    if (event.target !== event.currentTarget || busy) return;
+    if (event.target !== event.currentTarget) return;
     event.preventDefault();
-    closeAuth();
+    if (!busy) closeAuth();
   };
   const switchMode = () => {
     setError(null);

@@ -4,7 +4,7 @@
 // falls to the page's body, it gives the focus back (`focusPlace.ts`): to the control's item, or
 // the item or list now at its place; else to the nearest control within the control's area (the
 // main area, a panel marked `data-focus-area`, a modal dialog), else the area itself; to the
-// area's opener (`aria-controls`) once the area is gone; to the main area when the change opened
+// area's opener (`data-opens`) once the area is gone; to the main area when the change opened
 // another view. A control disabled for a while (its command under way) lends the focus to its
 // neighbour meanwhile: enabled again, it takes the focus back; removed, it hands it on as above;
 // a key, a press or a focus the user moved ends the loan. An item gone from its list and shown
@@ -46,9 +46,9 @@ const holdsItem = (node: Node, key: string) =>
   node instanceof Element &&
   (node.getAttribute('data-item') === key || [...node.querySelectorAll('[data-item]')].some((item) => item.getAttribute('data-item') === key));
 
-/** The control that opens `area` (one naming it in `aria-controls`). */
+/** The control that opens `area` (one naming it in `data-opens`, kept while the area is gone). */
 const openerOf = (area: HTMLElement) =>
-  area.id ? document.querySelector<HTMLElement>(`[aria-controls="${area.id}"]`) : null;
+  area.id ? document.querySelector<HTMLElement>(`[data-opens="${area.id}"]`) : null;
 
 /** Keeps the focus on the page until the returned function stops it. */
 export function keepFocus(options: KeeperOptions): () => void {

@@ -70,7 +70,7 @@ export interface ItemPlace {
   index: number;
   /** The items on either side of it: the one after it takes its place once it is gone, else the one before. */
   beside: Beside;
-  /** The list or section holding the item: its nearest ancestor focused by scripts only. */
+  /** The list or section holding the item: its nearest ancestor out of the Tab order (`tabindex=-1`). */
   holder: HTMLElement | null;
   /** The elements on either side of the holder: the lists there take its place once it is gone. */
   besideHolder: Beside;
@@ -145,7 +145,7 @@ function nearestInTree(control: HTMLElement, top: Element, options: FocusShown):
 const shownItem = (area: ParentNode, key: string) =>
   [...area.querySelectorAll<HTMLElement>('[data-item]')].find((item) => item.dataset.item === key && !item.closest('[hidden]'));
 
-/** The first list focused by scripts only from the element after on, else from the element before back. */
+/** The first list out of the Tab order (`tabindex=-1`) from the element after on, else from the element before back. */
 function listBeside(beside: Beside, options: FocusShown): HTMLElement | null {
   const [after, before] = stillBeside(beside);
   const takes = (element: Element) => element instanceof HTMLElement && element.matches('[tabindex="-1"]') && tryFocus(element, options);

@@ -57,7 +57,7 @@ describe('signing in in the page', () => {
     Object.assign(layers, {
       titleBar: await zIndex(page.getByRole('banner')),
       downloadBar: await zIndex(page.locator('footer')),
-      accountMenu: await zIndex(page.getByRole('menu', { includeHidden: true })),
+      accountMenu: await zIndex(page.getByRole('menu', { includeHidden: true }).locator('..')),
       toasts: await zIndex(page.locator('[aria-live="polite"]')),
     });
     expect(layers).toEqual({ overlay: '40', titleBar: '20', downloadBar: '20', accountMenu: '30', toasts: '50' });

@@ -18,7 +18,7 @@ import { friendTone, PersonRow } from './PersonRow';
 import { RelationAction } from './RelationAction';
 import { RowButton } from './RowButton';
 
-/** The panel's id, which the title bar's friends button names as the panel it opens. */
+/** The panel's id, which the title bar's friends button names as the panel it opens and controls. */
 export const friendsPanelId = 'friends-panel';
 
 export function FriendsPanel() {

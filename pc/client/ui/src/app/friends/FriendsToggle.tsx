@@ -1,4 +1,6 @@
 // The title bar's friends button: opens and shuts the panel and counts the requests received.
+// It names the panel in `aria-controls` while the panel is there to name, and always as the
+// panel's opener (`data-opens`), which takes the focus when the panel shuts under it.
 import { useTranslation } from 'react-i18next';
 import { useFriends, useFriendsStore } from '../../friends/FriendsProvider';
 import { Icon } from '../../ui/icons';
@@ -16,7 +18,8 @@ export function FriendsToggle() {
       title={t('friends.open')}
       aria-label={t('friends.open')}
       aria-pressed={open}
-      aria-controls={friendsPanelId}
+      aria-controls={open ? friendsPanelId : undefined}
+      data-opens={friendsPanelId}
       onClick={() => friends.setOpen(!open)}
       className={`relative flex size-9 items-center justify-center transition-colors ${buttonRadius.medium} ${
         open ? 'bg-white/12 text-white' : 'text-white/60 hover:bg-white/8 hover:text-white'

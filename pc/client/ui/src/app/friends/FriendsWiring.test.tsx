@@ -63,10 +63,13 @@ describe('the friends widgets in the frame', () => {
     expect(toggle()!.textContent).toBe('1');
     expect(toggle()!.getAttribute('aria-pressed')).toBe('false');
     expect(panel()).toBeNull();
+    // The toggle names the panel it controls only while the panel is there.
+    expect(toggle()!.hasAttribute('aria-controls')).toBe(false);
     fireEvent.click(toggle()!);
     await act(() => settle(10));
     expect(panel()).not.toBeNull();
     expect(toggle()!.getAttribute('aria-pressed')).toBe('true');
+    expect(document.getElementById(toggle()!.getAttribute('aria-controls')!)).toBe(panel());
     fireEvent.click(screen.getByRole('button', { name: /Inviter avec un lien/ }));
     await act(() => settle(10));
     fireEvent.click(screen.getByRole('button', { name: 'Fermer le panneau Amis' }));

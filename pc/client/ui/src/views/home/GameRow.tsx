@@ -2,8 +2,9 @@
 // within a page of the visible part are drawn, with those the keyboard needs to walk the whole row
 // (`reachable.ts`), each in its own column of the track; the columns of the others stay empty, and
 // the last card, always drawn, keeps the track's whole width and page count. The card shown first
-// stays first through changes of the row's width (`firstCard.ts`). The track's 4 px of padding all
-// round (its side padding outside the row's edges) hold the focused card's outline.
+// stays first through changes of the row's width until every card fits (`firstCard.ts`). The
+// track's 4 px of padding all round (its side padding outside the row's edges) hold the focused
+// card's outline.
 import { useCallback, useLayoutEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { CatalogGame } from '../../catalog/catalogGame';
@@ -46,7 +47,11 @@ export function GameRow({ title, items, onSeeAll }: { title: string; items: Cata
     // The columns fill the width exactly: the small slack keeps rounding from losing one.
     const perPage = pitch > 0 ? Math.max(1, Math.floor((shownWidth + gap) / pitch + 0.01)) : 1;
     const focused = focusedItem(track, 'data-card', 0);
-    const { card, scrollTo } = keepFirstCard(kept.current, pitch, track.scrollLeft, focused, perPage);
+    const { card, scrollTo } = keepFirstCard(
+      kept.current,
+      { pitch, offset: track.scrollLeft, perPage, count: count.current },
+      focused,
+    );
     if (scrollTo !== null) track.scrollTo({ left: scrollTo, behavior: 'instant' });
     kept.current = { card, pitch, offset: track.scrollLeft };
     const next = rowPages(track);

@@ -25,6 +25,7 @@ describe('the home view', () => {
     ];
     running = renderWithStore(<HomeView />, { answers: null, catalog: testCatalog(games) }).running;
     const rows = [['Nouveautés', ['C', 'B', 'A']], ['Promos et gratuits', ['A', 'B']], ['Fait à Madagascar', ['B', 'C']], ['Mis à jour récemment', ['A', 'B', 'C']]] as const;
+    expect(screen.getByRole('heading', { level: 1 }).textContent).toBe('Accueil');
     for (const [title, titles] of rows) expect(cardTitles(rowNamed(title))).toEqual(titles);
     expect(within(rowNamed('Mis à jour récemment')).queryByRole('button', { name: 'Tout voir' })).toBeNull();
     fireEvent.click(within(rowNamed('Promos et gratuits')).getByRole('button', { name: 'Tout voir' }));

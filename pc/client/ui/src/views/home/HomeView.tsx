@@ -1,4 +1,6 @@
-// The home view: the featured slide show, then the four rows of games, each by its own rule.
+// The home view: the featured slide show, then the four rows of games, each by its own rule. Its
+// heading, the view's name as every view has, is for assistive technology alone: the slide show
+// stands in its place.
 import { useTranslation } from 'react-i18next';
 import { homeRows } from '../../catalog/homeRows';
 import { useStore } from '../../store/StoreProvider';
@@ -10,6 +12,7 @@ export function HomeView() {
   const { catalog, go } = useStore();
   return (
     <div>
+      <h1 className="sr-only">{t('nav.home')}</h1>
       <HeroCarousel />
       <div className="space-y-12 px-10 pt-4 pb-10">
         {homeRows(catalog.games).map((row) => (
