@@ -1,13 +1,18 @@
 // Every control that runs a command while the page waits for its answer: busy meanwhile, it is not
 // disabled but marked busy (`aria-disabled`, `aria-busy`), keeps the keyboard's focus, and a second
-// press, click or Enter, sends nothing, nor does a press on another control of the same item.
+// press, click or Enter, sends nothing, nor does a press on another control of the same item. The
+// second click of a double click on a control that acts on an item of a list does nothing.
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { installFakeShell, settle, type FakeShell } from '../../tests/support/fakeShell';
 import { friendsRoutes, overview, person, renderWithFriends, signedInStart } from '../../tests/support/friends';
-import { quietStart, startTestStore } from '../../tests/support/store';
+import { renderWithStore } from '../../tests/support/render';
+import { picturedCatalog, quietStart, startTestStore } from '../../tests/support/store';
 import { AuthDialog } from '../account/AuthDialog';
 import { StoreProvider } from '../store/StoreProvider';
+import type { InstalledEntry } from '../store/types';
+import { DownloadsView } from '../views/downloads/DownloadsView';
+import { LibraryView } from '../views/library/LibraryView';
 import { SettingsView } from '../views/settings/SettingsView';
 import { AppBody } from './AppBody';
 import { TitleBar } from './titlebar/TitleBar';
@@ -154,5 +159,49 @@ describe('a control whose command is under way', () => {
     await act(() => settle());
     expect(sentChanges(shell, cmd)).toBe(sent);
     expect(document.activeElement).toBe(busy);
+  });
+});
+
+/** The library with two games installed and its installed games shown, or three downloads. */
+async function storeView(view: 'library' | 'downloads'): Promise<FakeShell> {
+  const installed: Record<string, InstalledEntry> = view === 'library' ? { 'zebu-run': { playtimeMin: 150, lastPlayed: 'Hier' }, baobab: { playtimeMin: 12, lastPlayed: null } } : {};
+  const { running } = renderWithStore(view === 'library' ? <LibraryView /> : <DownloadsView />, {
+    catalog: picturedCatalog(),
+    saved: {
+      owned: ['zebu-run', 'baobab', 'vanilla-farm'],
+      installed,
+      downloads: view === 'library' ? [] : ['zebu-run', 'baobab', 'vanilla-farm'].map((slug) => ({ slug, doneMb: 0, paused: true, speed: 0 })),
+    },
+    answers: {
+      installed_games: { result: Object.keys(installed).map((slug) => ({ slug, version: '1' })) },
+      uninstall_game: { result: null },
+      cancel_game: { result: null },
+    },
+  });
+  stops.push(() => running.stop());
+  await act(() => settle());
+  if (view === 'library') fireEvent.click(screen.getByRole('button', { name: 'Installés' }));
+  return running.shell!;
+}
+
+describe('the second click of a double click on a control that acts on an item', () => {
+  // The first click takes the item away; the second, on the control now under the pointer, is another item's.
+  const items = () => [...document.querySelectorAll<HTMLElement>('[data-item]')];
+  const inFirstItem = (name: string) => () => within(items()[0]!).getByRole('button', { name });
+  it.each<[string, () => Promise<FakeShell>, string, () => HTMLElement]>([
+    ['"Désinstaller" of the installed games', () => storeView('library'), 'uninstall_game', inFirstItem('Désinstaller')],
+    ['"Annuler" of the current download', () => storeView('downloads'), 'cancel_game', inFirstItem('Annuler')],
+    ['"Annuler" of a waiting download', () => storeView('downloads'), 'cancel_game', () => within(items()[1]!).getByRole('button', { name: 'Annuler' })],
+    ['"Accepter" of a request', friendsPanel, 'friends_api', inRow('kanto', 'Accepter')],
+  ])('%s does nothing', async (_, mount, cmd, control) => {
+    const shell = await mount();
+    const first = control();
+    fireEvent.click(first, { detail: 1 });
+    await act(() => settle(10));
+    const [sent, shown] = [sentChanges(shell, cmd), items().length];
+    expect(sent).toBe(1);
+    fireEvent.click(control(), { detail: 2 });
+    await act(() => settle(10));
+    expect([sentChanges(shell, cmd), items().length]).toEqual([sent, shown]);
   });
 });

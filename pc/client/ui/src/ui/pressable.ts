@@ -19,7 +19,7 @@ const passing = new Set(['Tab', 'Escape']);
 const hold = (event: { preventDefault(): void }) => event.preventDefault();
 
 /** A click that must do nothing: on a busy control, or the second click on an item's control. */
-export const ignoredClick = (event: MouseEvent, { busy = false, item = false }: PressOptions) =>
+const ignoredClick = (event: MouseEvent, { busy = false, item = false }: PressOptions) =>
   busy || (item && event.detail > 1);
 
 /** The properties of a control whose command is under way while `busy`: marked, and holding presses and keys. */
