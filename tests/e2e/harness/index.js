@@ -27,7 +27,7 @@ export {
   pushUntilOnDesktop,
   startFakeStore,
 } from './fake_store.js';
-export { clickOnScreen, dragPointer } from './pointer.js';
+export { clickOnScreen, doubleClickOnScreen, dragPointer } from './pointer.js';
 export { invoke, pageEvents, recordPageEvents } from './page.js';
 export {
   afterMotion,
