@@ -65,8 +65,15 @@ std::expected<std::unique_ptr<FakeStore>, std::string> FakeStore::start(FakeStor
     server.set_payload_max_length(kMaxRequestBody);
     // The library would cut every answer to a Range header, error bodies included, and
     // mishandles ranges past the end; the archive host answers ranges itself.
-    server.set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {
+    // A request on a path held back waits first, unless the store stops meanwhile.
+    server.set_pre_routing_handler([ctx = &impl->context](const httplib::Request& req,
+                                                          httplib::Response&) {
         const_cast<httplib::Request&>(req).ranges.clear();
+        for (const AnswerDelay& held : ctx->options.answer_delays) {
+            if (!req.path.starts_with(held.path_prefix)) continue;
+            ctx->stopping.wait_for(held.delay);
+            break;
+        }
         return httplib::Server::HandlerResponse::Unhandled;
     });
     // The library's own refusals (no such route, a malformed request) get an error body too.

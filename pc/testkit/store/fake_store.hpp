@@ -1,7 +1,7 @@
 #pragma once
 
 // The local fake store: the store's REST API, the archive host (Range, mirrors, an optional
-// slow mode), the live event stream, a stand-in for Google's authorization page and a
+// slow mode), answers held back for chosen paths, the live event stream, a stand-in for Google's authorization page and a
 // loopback-only admin endpoint, all on 127.0.0.1 with in-memory state loaded from a seed.
 //
 //   auto store = zumi::testkit::store::FakeStore::start({});  // the demonstration store
@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "testkit/store/store_state.hpp"
 
@@ -21,6 +22,13 @@ namespace zumi::testkit::store {
 std::filesystem::path demo_seed_path();
 std::filesystem::path demo_archive_dir();
 
+// Answers held back: every request whose path starts with `path_prefix` is answered after `delay`,
+// as over a slow network.
+struct AnswerDelay {
+    std::string path_prefix;
+    std::chrono::milliseconds delay{0};
+};
+
 struct FakeStoreOptions {
     std::filesystem::path seed = demo_seed_path();        // the seed document (JSON)
     std::filesystem::path archives = demo_archive_dir();  // the archives the seed names
@@ -28,6 +36,7 @@ struct FakeStoreOptions {
     std::chrono::milliseconds archive_delay{0};           // wait before each archive answer's head
     std::uint64_t archive_rate = 0;  // bytes per second of each archive answer; 0: no limit
     std::chrono::milliseconds keepalive{20000};  // comment line on a silent event stream
+    std::vector<AnswerDelay> answer_delays;      // the first whose prefix matches applies
     Clock clock = [] { return std::chrono::system_clock::now(); };
     StoreLimits limits{};
 };

@@ -13,19 +13,33 @@
 
 namespace {
 
+using zumi::testkit::store::AnswerDelay;
 using zumi::testkit::store::FakeStoreOptions;
 using zumi::testkit::store::Json;
 
 constexpr const char* kUsage =
     "usage: fake-store [--port N] [--seed FILE] [--archives DIR]\n"
     "                  [--archive-delay MS] [--archive-rate BYTES_PER_SECOND]\n"
-    "  --port 0 (the default) takes a free port; the port is printed first.\n";
+    "                  [--answer-delay PATH_PREFIX=MS]...\n"
+    "  --port 0 (the default) takes a free port; the port is printed first.\n"
+    "  --answer-delay holds back the answers to the paths starting with PATH_PREFIX.\n";
 
 bool parse_number(const char* text, long long max, long long& out) {
     char* end = nullptr;
     errno = 0;
     out = std::strtoll(text, &end, 10);
     return errno == 0 && end != text && *end == '\0' && out >= 0 && out <= max;
+}
+
+// "PATH_PREFIX=MS" as an answer delay.
+bool parse_answer_delay(std::string_view text, AnswerDelay& out) {
+    const auto equals = text.rfind('=');
+    if (equals == std::string_view::npos || equals == 0) return false;
+    long long ms = 0;
+    const std::string number(text.substr(equals + 1));
+    if (!parse_number(number.c_str(), 3'600'000, ms)) return false;
+    out = {std::string(text.substr(0, equals)), std::chrono::milliseconds(ms)};
+    return true;
 }
 
 bool parse_options(int argc, char** argv, FakeStoreOptions& options) {
@@ -44,6 +58,8 @@ bool parse_options(int argc, char** argv, FakeStoreOptions& options) {
             options.archive_delay = std::chrono::milliseconds(n);
         else if (flag == "--archive-rate" && parse_number(value, 1LL << 40, n))
             options.archive_rate = static_cast<std::uint64_t>(n);
+        else if (AnswerDelay held; flag == "--answer-delay" && parse_answer_delay(value, held))
+            options.answer_delays.push_back(held);
         else
             return false;
     }

@@ -29,7 +29,7 @@ export {
   startFakeStore,
 } from './fake_store.js';
 export { auditPage } from './axe.js';
-export { clickOnScreen, dragPointer } from './pointer.js';
+export { clickOnScreen, doubleClickOnScreen, dragPointer } from './pointer.js';
 export { invoke, pageEvents, recordPageEvents } from './page.js';
 export {
   afterMotion,

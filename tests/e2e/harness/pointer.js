@@ -15,15 +15,28 @@ export async function dragPointer(from, by) {
   await pointer('drag', from.x, from.y, by.x, by.y);
 }
 
-// Clicks `element` of the page in the window of `driver` with the real pointer, at its centre.
-// For a button that minimises the window: the driver's own click waits for the page to draw
-// again, which a minimised, suspended page never does.
-export async function clickOnScreen(driver, element) {
+// The screen point at the centre of `element` of the page in the window of `driver`.
+async function centreOnScreen(driver, element) {
   const window = await driver.manage().window().getRect();
   const box = await driver.executeScript(
     'const box = arguments[0].getBoundingClientRect();' +
       'return { x: box.left + box.width / 2, y: box.top + box.height / 2 };',
     element,
   );
-  await pointer('click', window.x + box.x, window.y + box.y);
+  return { x: window.x + box.x, y: window.y + box.y };
+}
+
+// Clicks `element` of the page in the window of `driver` with the real pointer, at its centre.
+// For a button that minimises the window: the driver's own click waits for the page to draw
+// again, which a minimised, suspended page never does.
+export async function clickOnScreen(driver, element) {
+  const { x, y } = await centreOnScreen(driver, element);
+  await pointer('click', x, y);
+}
+
+// Double-clicks `element` with the real pointer, at its centre, the second click `gapMs` after
+// the first: the engine counts the clicks as a user's (the second one's `detail` is 2).
+export async function doubleClickOnScreen(driver, element, gapMs) {
+  const { x, y } = await centreOnScreen(driver, element);
+  await pointer('double', x, y, gapMs);
 }

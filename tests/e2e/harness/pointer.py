@@ -4,6 +4,8 @@
     pointer.py drag X Y DX DY   press the left button at (X, Y), move by (DX, DY) in steps,
                                 then release it
     pointer.py click X Y        press and release the left button at (X, Y)
+    pointer.py double X Y MS    click twice at (X, Y), the second click MS milliseconds after
+                                the first one's release: a double click
 """
 import ctypes
 import sys
@@ -29,8 +31,11 @@ def main(argv):
     elif argv[1:2] == ["click"] and len(argv) == 4:
         x, y = (int(value) for value in argv[2:])
         dx, dy, steps = 0, 0, 0
+    elif argv[1:2] == ["double"] and len(argv) == 5:
+        x, y, gap_ms = (int(value) for value in argv[2:])
+        dx, dy, steps = 0, 0, 0
     else:
-        sys.exit("usage: pointer.py drag X Y DX DY | pointer.py click X Y")
+        sys.exit("usage: pointer.py drag X Y DX DY | pointer.py click X Y | pointer.py double X Y MS")
     display = x11.XOpenDisplay(None)
     if not display:
         sys.exit("no X display")
@@ -45,6 +50,12 @@ def main(argv):
     for step in range(1, steps + 1):
         send(lambda: xtst.XTestFakeMotionEvent(display, -1, x + dx * step // steps, y + dy * step // steps, 0))
     send(lambda: xtst.XTestFakeButtonEvent(display, 1, False, 0))
+    if argv[1] == "double":
+        # The X server stamps each event as it comes: the second press comes the gap after the release.
+        time.sleep(max(0, gap_ms / 1000 - STEP_PAUSE_S))
+        xtst.XTestFakeButtonEvent(display, 1, True, 0)
+        x11.XFlush(display)
+        send(lambda: xtst.XTestFakeButtonEvent(display, 1, False, 0))
     x11.XCloseDisplay(display)
 
 

@@ -75,21 +75,21 @@ test('the focus goes to the nearest control, or the main area, through every cha
     });
   }
 
-  // The friends panel, opened from the keyboard: each answered row goes or moves. Accepted or
-  // asked, the person moves to another list and the focus with them; refused or cancelled, the
-  // row goes and the row or list now at its place takes the focus. The ring shows each time, and
+  // The friends panel, opened from the keyboard: each answered row goes or moves. Accepted,
+  // refused, asked or cancelled, the row leaves its list and the row or list now at its place
+  // takes the focus: it never follows the person into another list. The ring shows each time, and
   // the focus is never on a control of another person's row. "Fermer le panneau Amis" gives it
   // back to "Amis".
   await focusOn(driver, 'header button[aria-label="Amis"]');
   await press('Enter on "Amis"', [Key.ENTER], () => isShown(driver, 'aside'));
   await waitFor(() => isShown(driver, 'aside [data-username="tiana"]'), { what: "Tiana's request" });
   // Kanto's request, the two others, the request sent to Nomena, then the first suggestion.
-  for (const [name, section, follows] of [
-    ['Accepter', 'Demandes reçues', true],
-    ['Refuser', 'Demandes reçues', false],
-    ['Refuser', 'Demandes reçues', false],
-    ['Annuler la demande', 'Demandes envoyées', false],
-    ['Ajouter', 'Suggestions', true],
+  for (const [name, section] of [
+    ['Accepter', 'Demandes reçues'],
+    ['Refuser', 'Demandes reçues'],
+    ['Refuser', 'Demandes reçues'],
+    ['Annuler la demande', 'Demandes envoyées'],
+    ['Ajouter', 'Suggestions'],
   ]) {
     const control = await waitFor(
       () => driver.findElement(By.css(`aside section[aria-label="${section}"] button[aria-label="${name}"]`)).catch(() => null),
@@ -104,13 +104,16 @@ test('the focus goes to the nearest control, or the main area, through every cha
       driver.executeScript(`
         const row = document.activeElement.closest('[data-username]');
         return { row: row?.getAttribute('data-username') ?? null, onRow: row === document.activeElement,
-                 onList: document.activeElement.matches('section, aside') };`);
-    if (follows) await waitFor(async () => (await place()).row === person, { what: `the focus with ${person} after "${name}"` });
+                 onList: document.activeElement.matches('section, aside'),
+                 section: document.activeElement.closest('section')?.getAttribute('aria-label') ?? null };`);
+    await waitFor(async () => ((here) => here.row !== null || here.onList)(await place()), { what: `the focus on a row or a list after "${name}"` });
     const where = await note(`Enter on "${name}" (${person})`);
     assert.match(where, /\(aside\)$/, `the focus in the panel, its ring shown, after "${name}"`);
-    const { row, onRow, onList } = await place();
+    const { row, onRow, onList, section: list } = await place();
     assert.ok(row !== null || onList, `after "${name}" the focus is on a row or a list`);
     if (row !== null && !onRow) assert.equal(row, person, `after "${name}" the focus is on a control of ${person}'s own row`);
+    assert.notEqual(row, person, `after "${name}" the focus stays in the list, not with ${person}`);
+    if (await isShown(driver, `aside section[aria-label="${section}"]`)) assert.equal(list, section, `the focus stays in "${section}"`);
     await screenshot(driver, `focus-keeper-friends-${name.replace(/\s+/g, '-').toLowerCase()}-${person}`);
   }
   await focusOn(driver, 'aside button[aria-label="Fermer le panneau Amis"]');
@@ -227,9 +230,10 @@ test('the focus goes to the nearest control, or the main area, through every cha
     for (let stop = 0; stop < 5; stop++) assert.notEqual(await press('Tab', [Key.TAB]), 'body', `Tab in the view of "${name}"`);
   }
 
-  // The downloads view: "Passer en premier" moves its download to the front, the focus with it to
-  // its first control; the current download's "Annuler" with another waiting gives the focus to the
-  // section "En cours", then with none left to the main area.
+  // The downloads view: "Passer en premier" moves the only download waiting to the front, and the
+  // focus stays in the queue it left (the list, none of its items left beside it); the current
+  // download's "Annuler" with another waiting gives the focus to the section "En cours", then with
+  // none left to the main area.
   const downloads = async () => {
     await focusOn(driver, 'header button[aria-label="Téléchargements"]');
     await press('Enter on "Téléchargements"', [Key.ENTER], async () => (await route(driver)) === 'Téléchargements');
@@ -240,7 +244,7 @@ test('the focus goes to the nearest control, or the main area, through every cha
   const first = await press('Enter on "Passer en premier"', [Key.ENTER], async () =>
     (await textOf(driver, 'main section[aria-label="En cours"]'))?.includes('Lemur Quest'),
   );
-  assert.equal(first, 'Lemur Quest (main)');
+  assert.equal(first, "File d'attente (main)");
   await screenshot(driver, 'focus-keeper-downloads-first');
   const current = "//main//section[@aria-label='En cours']//button[normalize-space(.)='Annuler']";
   await driver.executeScript('arguments[0].focus({ focusVisible: true })', await driver.findElement(By.xpath(current)));

@@ -179,7 +179,7 @@ test('a keyboard walk through the carousel, the sign-in dialog, the bell and the
   assert.equal(await focused(driver), 'Notifications');
   await keepPicture('keyboard-bell-after-escape');
 
-  // Settings: each Down arrow on the download limit saves a step, and the focus stays for the next.
+  // Settings: each Down arrow on the download limit saves a step, and the focus stays on it throughout.
   assert.deepEqual(await walk(driver, Key.TAB, 2, Key.SHIFT), ['Amis', 'Paramètres']);
   await press(driver, Key.ENTER);
   const limit = await waitFor(() => driver.findElement(By.id('download-limit')).catch(() => null), { what: 'the limit select' });
@@ -187,8 +187,10 @@ test('a keyboard walk through the carousel, the sign-in dialog, the bell and the
   await focusOn(driver, '#download-limit');
   for (const value of ['1', '2']) {
     await press(driver, Key.ARROW_DOWN);
-    await waitFor(async () => (await limit.getAttribute('value')) === value && (await limit.isEnabled()), { what: `the limit ${value} saved` });
-    await waitFor(async () => (await focused(driver)) === 'download-limit', { what: 'the focus back on the limit' });
+    await waitFor(async () => (await limit.getAttribute('value')) === value && (await limit.getAttribute('aria-busy')) === null, {
+      what: `the limit ${value} saved`,
+    });
+    assert.equal(await focused(driver), 'download-limit', 'the focus stayed on the limit');
   }
   await keepPicture('keyboard-settings-limit');
 
@@ -199,11 +201,9 @@ test('a keyboard walk through the carousel, the sign-in dialog, the bell and the
   await driver.executeScript('arguments[0].focus()', traySwitch);
   for (const checked of ['false', 'true']) {
     await press(driver, Key.SPACE);
-    await waitFor(async () => (await traySwitch.getAttribute('aria-checked')) === checked && (await traySwitch.isEnabled()), {
+    await waitFor(async () => (await traySwitch.getAttribute('aria-checked')) === checked && (await traySwitch.getAttribute('aria-busy')) === null, {
       what: `the switch ${checked}`,
     });
-    await waitFor(() => driver.executeScript('return document.activeElement === arguments[0]', traySwitch), {
-      what: 'the focus back on the switch',
-    });
+    assert.ok(await driver.executeScript('return document.activeElement === arguments[0]', traySwitch), 'the focus stayed on the switch');
   }
 });

@@ -50,6 +50,19 @@ class Friends : public StoreTest {
     std::string ana_, bob_, cid_;
 };
 
+TEST_F(Friends, AnswersHeldBackForChosenPaths) {
+    store_->stop();
+    constexpr auto kHeld = std::chrono::milliseconds(300);
+    options_.answer_delays = {{"/api/v1/me/friends", kHeld}};
+    start();
+    const std::string ana = login("ana@zumi.test");
+    const auto began = std::chrono::steady_clock::now();
+    const Answer a = call("GET", "/api/v1/me/friends", ana);
+    EXPECT_GE(std::chrono::steady_clock::now() - began, kHeld);
+    EXPECT_EQ(a.status, 200);
+    EXPECT_EQ(a.body["incoming"], Json({person("cid", "Cid")}));
+}
+
 TEST_F(Friends, OverviewListsTheFourGroups) {
     Json bob = person("bob", "Bob");
     bob["presence"] = Json{{"status", "offline"}, {"game", nullptr}, {"last_seen", nullptr}};

@@ -97,10 +97,13 @@ describe('submitting the dialog', () => {
 });
 
 describe('while busy', () => {
-  it('disables both buttons; the overlay does not close, the close button does; the error outlives closing', async () => {
+  it('marks both buttons busy; the overlay does not close, the close button does; the error outlives closing', async () => {
     const { container } = mount({ account_login: { error: 'invalid_credentials' } }, { hold: ['account_login'] });
     await submit({ email: 'rova@example.mg', password: 'x' });
-    expect([submitButton().disabled, googleButton().disabled]).toEqual([true, true]);
+    expect([submitButton(), googleButton()].map((button) => [button.disabled, button.getAttribute('aria-busy')])).toEqual([
+      [false, 'true'],
+      [false, 'true'],
+    ]);
     expect(googleButton().textContent).toBe('Termine la connexion dans ton navigateur…');
     const overlay = container.firstElementChild!;
     fireEvent.mouseDown(screen.getByRole('dialog'));
@@ -114,7 +117,7 @@ describe('while busy', () => {
     await act(settle);
     act(() => running.value().openAuth());
     expect(alertText()).toBe('E-mail ou mot de passe incorrect.');
-    expect(submitButton().disabled).toBe(false);
+    expect(submitButton().hasAttribute('aria-busy')).toBe(false);
     fireEvent.mouseDown(container.firstElementChild!);
     expect(running.value().authOpen).toBeNull();
   });

@@ -1,6 +1,7 @@
 // The sign-in dialog: Google sign-in, then sign-in or registration by e-mail. It stays mounted
 // for the page's life and draws nothing while closed, so an error text and a sign-in under way
-// are still there when it opens again. One busy flag covers the form and the Google button.
+// are still there when it opens again. One busy flag covers the form and the Google button, which
+// keep the focus meanwhile and take no press (`pressable`).
 // While it is open the keyboard stays inside it, the e-mail field taking the focus for each
 // mode; once closed, however it closes, the focus goes back to the control that had it before
 // (the account's button once the sign-in replaced its sign-in button).
@@ -12,6 +13,7 @@ import { Icon } from '../ui/icons';
 import { button, surface } from '../ui/patterns';
 import { focusLost, focusedPlace, returnFocus } from '../ui/focusPlace';
 import { useModalKeys } from '../ui/useModalKeys';
+import { pressable } from '../ui/pressable';
 import { AuthForm, type AuthFields } from './AuthForm';
 import { GoogleMark } from './GoogleMark';
 
@@ -39,6 +41,7 @@ export function AuthDialog() {
 
   // The store completes a successful sign-in (even after the dialog was closed); a failure is shown here.
   const attempt = async (action: () => Promise<void>) => {
+    if (busy) return;
     setBusy(true);
     setError(null);
     try {
@@ -95,9 +98,8 @@ export function AuthDialog() {
         </div>
         <button
           type="button"
-          disabled={busy}
-          onClick={() => void attempt(signInGoogle)}
-          className={`flex h-12 items-center justify-center gap-3 rounded-xl font-semibold disabled:opacity-60 ${button.white}`}
+          {...pressable(() => void attempt(signInGoogle), { busy })}
+          className={`flex h-12 items-center justify-center gap-3 rounded-xl font-semibold aria-disabled:opacity-60 ${button.white}`}
         >
           <GoogleMark />
           {t(busy ? 'account.googleWaiting' : 'account.google')}

@@ -8,6 +8,7 @@ import { storeWebBase } from '../bridge/sites';
 import type { AuthMode } from '../store/types';
 import { Icon } from '../ui/icons';
 import { button, field } from '../ui/patterns';
+import { whileBusy } from '../ui/pressable';
 
 export interface AuthFields {
   email: string;
@@ -40,6 +41,8 @@ export function AuthForm({ mode, busy, error, onSubmit }: AuthFormProps) {
   const register = mode === 'register';
   const submit = (event: FormEvent<HTMLFormElement>) => {
     event.preventDefault();
+    // Busy, the form sends nothing: its button keeps the focus rather than being disabled.
+    if (busy) return;
     const data = new FormData(event.currentTarget);
     const text = (name: string) => String(data.get(name) ?? '');
     onSubmit({ email: text('email'), password: text('password'), name: text('name') });
@@ -83,8 +86,8 @@ export function AuthForm({ mode, busy, error, onSubmit }: AuthFormProps) {
       )}
       <button
         type="submit"
-        disabled={busy}
-        className={`flex h-12 items-center justify-center gap-2 rounded-xl font-bold disabled:opacity-60 ${button.accent}`}
+        {...whileBusy(busy)}
+        className={`flex h-12 items-center justify-center gap-2 rounded-xl font-bold aria-disabled:opacity-60 ${button.accent}`}
       >
         {register ? <Icon.userAdd className="size-[18px]" /> : <Icon.signIn className="size-[18px]" />}
         {t(register ? 'account.submitRegister' : 'account.submitLogin')}

@@ -1,8 +1,7 @@
 // The keyboard's focus through the changes that take its control away, in the signed-in frame
 // (title bar, main area, friends panel): it stays with its item, or goes to the item or list now at
-// its place, else to the nearest control of its area, or to the main area when the change opened
-// another view; an item shown again in another list takes it back; a focus move under way is
-// never a fall; it falls to the page's body only after a press on
+// its place in the same list, else to the nearest control of its area, or to the main area when the
+// change opened another view; a focus move under way is never a fall; it falls to the page's body only after a press on
 // a bare part of the page or the search box's Escape. The engine's blur of a disabled control and
 // its focus moves are played by hand (happy-dom does not do them as the engine does).
 import { act, cleanup, fireEvent, screen, waitFor, within } from '@testing-library/react';
@@ -148,23 +147,22 @@ function focusedRowOrList(): string {
 
 describe('a control of the friends panel busy, then done with its row', () => {
   it.each([
-    ['"Accepter" of a request, to the friends', 'Demandes reçues', 'Accepter', '@kanto in Hors ligne'],
+    ['"Accepter" of a request, gone to the friends', 'Demandes reçues', 'Accepter', 'row @rado in Demandes reçues'],
     ['"Refuser" of a request', 'Demandes reçues', 'Refuser', 'row @rado in Demandes reçues'],
-    // The row shows in the requests sent while its request is still under way: the row itself.
-    ['"Ajouter" of a suggestion, to the requests sent', 'Suggestions', 'Ajouter', 'row @sitraka in Demandes envoyées'],
+    ['"Ajouter" of a suggestion, gone to the requests sent', 'Suggestions', 'Ajouter', 'row @tahiry in Suggestions'],
     ['"Annuler la demande" of a request sent', 'Demandes envoyées', 'Annuler la demande', 'row @hery in Demandes envoyées'],
-  ])('keeps the focus with its row through %s, else on the row now at its place, never on another row\'s control', async (_, section, name, expected) => {
+  ])('keeps the focus on %s while it works, then on the row now at its place in the same list, never on another row\'s control', async (_, section, name, expected) => {
     await mountFrame({ friendsOpen: true });
     const [first] = within(screen.getByRole('region', { name: section })).getAllByRole('button', { name }) as [HTMLElement];
     const row = first.closest<HTMLElement>('[data-username]')!;
     const person = `@${row.getAttribute('data-username')}`;
     mounted!.running.shell!.hold('friends_api');
     press(first);
-    // The row shows its request under way on its first button.
-    expect(within(row).getAllByRole('button')[0]).toHaveProperty('disabled', true);
-    // While it works, its own row holds the focus, never the body or another row.
-    await waitFor(() => expect(focused()).not.toBe('body'));
-    expect([`${person} in ${section}`, `row ${person} in ${section}`]).toContain(focusedRowOrList());
+    // The row shows its request under way; the pressed control keeps the focus meanwhile.
+    await act(() => settle());
+    expect(within(row).getAllByRole('button')[0]!.getAttribute('aria-busy')).toBe('true');
+    expect(document.activeElement).toBe(first);
+    expect(focusedRowOrList()).toBe(`${person} in ${section}`);
 
     mounted!.running.shell!.release('friends_api');
     await act(() => settle(10));
@@ -193,7 +191,7 @@ describe('a button of the downloads view whose download moves or goes', () => {
       '"Passer en premier" of the last one waiting',
       downloads,
       () => button('Passer en premier', lastWaiting()),
-      () => button('Lemur Jump', current()),
+      () => within(queue()).getAllByRole('listitem').at(-1)!,
     ],
     ['"Annuler" of the last one waiting', downloads, () => button('Annuler', lastWaiting()), () => within(queue()).getAllByRole('listitem')[0]!],
     ['"Annuler" of the only one waiting', downloads.slice(0, 2), () => button('Annuler', lastWaiting()), current],
@@ -375,67 +373,69 @@ function keptPage(html: string) {
   return (name: string) => document.querySelector<HTMLElement>(`[aria-label="${name}"]`)!;
 }
 
-/** What the user does in an element to go on from there, by its name; none for nothing done. */
-const goingOn: [string, ((element: HTMLElement) => void) | null][] = [
-  ['nothing', null],
-  ['a key', (element) => fireEvent.keyDown(element, { key: 'a' })],
-  ['a press', (element) => fireEvent.mouseDown(element)],
-];
-
-describe('a control disabled under the focus lends it to its neighbour', () => {
+describe('a control disabled under the focus', () => {
   const page = '<div><button aria-label="Envoyer">Envoyer</button><input aria-label="Message"></div>';
-  it.each(goingOn.map(([what, inBorrower]) => [what, inBorrower, inBorrower ? 'Message' : 'Envoyer'] as const))(
-    'and enabled again after %s in the borrower, goes back to the lender only when nothing was done',
-    async (_, inBorrower, expected) => {
-      const named = keptPage(page);
-      const send = named('Envoyer');
-      act(() => send.focus());
-      send.setAttribute('disabled', '');
-      await act(() => settle());
-      expect(document.activeElement).toBe(named('Message'));
-      inBorrower?.(named('Message'));
-      send.removeAttribute('disabled');
-      await act(() => settle());
-      expect(focused()).toBe(expected);
-    },
-  );
-
-  it('lends nothing for a hidden control: shown again, it does not take the focus back', async () => {
+  it.each([
+    ['disabled', (send: HTMLElement) => send.setAttribute('disabled', ''), (send: HTMLElement) => send.removeAttribute('disabled')],
+    ['hidden', (send: HTMLElement) => ((send.hidden = true), engineBlur(send)), (send: HTMLElement) => (send.hidden = false)],
+  ])('hands it to its neighbour when %s, which keeps it once the control is back', async (_, away, back) => {
     const named = keptPage(page);
     const send = named('Envoyer');
     act(() => send.focus());
-    send.hidden = true;
-    engineBlur(send);
+    away(send);
     await act(() => settle());
     expect(focused()).toBe('Message');
-    send.hidden = false;
+    back(send);
     await act(() => settle());
     expect(focused()).toBe('Message');
   });
 });
 
-describe('an item gone from its list, then shown in another', () => {
-  // A suggestion sent a request: its row goes first, then shows in the requests sent.
+describe('an item gone from its list', () => {
+  // A suggestion sent a request: its row goes, then shows in the requests sent.
   const page = `
     <section tabindex="-1" aria-label="Suggestions">
       <div data-item="haja" tabindex="-1" aria-label="Haja"><button aria-label="Ajouter Haja">+</button></div>
-      <div data-item="tahiry" tabindex="-1" aria-label="Tahiry"><button aria-label="Ajouter Tahiry">+</button></div>
+      <div data-item="tahiry" tabindex="-1" aria-label="Tahiry"><button aria-label="Plus Tahiry" style="opacity: 0">…</button></div>
     </section>
     <section tabindex="-1" aria-label="Demandes envoyées"></section>`;
-  it.each(goingOn.map(([what, meanwhile]) => [what, meanwhile, meanwhile ? 'Tahiry' : 'Annuler Haja'] as const))(
-    'after %s in the row now at its place, takes the focus back only when nothing was done',
-    async (_, meanwhile, expected) => {
-      const named = keptPage(page);
-      act(() => named('Ajouter Haja').focus());
-      named('Haja').remove();
-      await act(() => settle());
-      expect(focused()).toBe('Tahiry');
-      meanwhile?.(named('Tahiry'));
-      named('Demandes envoyées').insertAdjacentHTML('beforeend', '<div data-item="haja" tabindex="-1"><button aria-label="Annuler Haja">x</button></div>');
-      await act(() => settle());
-      expect(focused()).toBe(expected);
-    },
-  );
+  it.each([
+    ['removed', (named: (name: string) => HTMLElement) => named('Haja').remove()],
+    [
+      'shown at once in another list',
+      (named: (name: string) => HTMLElement) => {
+        named('Haja').remove();
+        named('Demandes envoyées').insertAdjacentHTML('beforeend', '<div data-item="haja" tabindex="-1"><button aria-label="Annuler Haja">x</button></div>');
+      },
+    ],
+  ])('gives the focus to the row now at its place when %s, never following it, nor later', async (_, change) => {
+    const named = keptPage(page);
+    act(() => named('Ajouter Haja').focus());
+    change(named);
+    await act(() => settle());
+    expect(focused()).toBe('Tahiry');
+    named('Demandes envoyées').insertAdjacentHTML('beforeend', '<div data-item="haja" tabindex="-1"><button aria-label="Annuler Haja">x</button></div>');
+    await act(() => settle());
+    expect(focused()).toBe('Tahiry');
+  });
+
+  // A request accepted: its buttons give way to the friend's menu button, shown on hover or with the ring only.
+  it.each([
+    ['a press of the pointer', (element: HTMLElement) => fireEvent.mouseDown(element), 'Haja'],
+    ['a key', (element: HTMLElement) => fireEvent.keyDown(element, { key: 'Enter' }), "Plus d'actions Haja"],
+  ])('after %s, gives the focus to a transparent control now at its place only with the ring', async (_, press, expected) => {
+    const named = keptPage(`
+      <section tabindex="-1" aria-label="Amis">
+        <div data-item="haja" tabindex="-1" aria-label="Haja"><button aria-label="Accepter Haja">+</button></div>
+      </section>`);
+    const accept = named('Accepter Haja');
+    act(() => accept.focus({ focusVisible: true } as FocusOptions));
+    press(accept);
+    accept.insertAdjacentHTML('afterend', `<button aria-label="Plus d'actions Haja" style="opacity: 0">…</button>`);
+    accept.remove();
+    await act(() => settle());
+    expect(focused()).toBe(expected);
+  });
 });
 
 describe('an open modal dialog', () => {

@@ -1,5 +1,6 @@
-// The panel's actions: one busy row for the whole panel, a toast for the outcome, then a reload.
-import { useState } from 'react';
+// The panel's actions: one command at a time per person (a press while one for that person is
+// under way sends nothing), a toast for the outcome, then a reload.
+import { useRef, useState } from 'react';
 import { useStore } from '../store/StoreProvider';
 import { i18n } from '../i18n/setup';
 import { friendsErrorText } from './errors';
@@ -7,11 +8,12 @@ import { useFriends } from './FriendsProvider';
 import { answerRelation } from './types';
 
 export interface FriendAction {
-  /** The user name of the row whose action runs last, or null. */
-  busy: string | null;
+  /** True while a command for `username` is under way. */
+  busy(username: string): boolean;
   /**
-   * Runs `request` for `username`; `successKey` names the success toast (none for refuse, cancel
-   * and remove). An answer saying "friend" always toasts that the players are friends.
+   * Runs `request` for `username`, unless one for that person is under way; `successKey` names
+   * the success toast (none for refuse, cancel and remove). An answer saying "friend" always
+   * toasts that the players are friends.
    */
   run(username: string, request: () => Promise<unknown>, successKey?: string): Promise<void>;
 }
@@ -19,10 +21,18 @@ export interface FriendAction {
 export function useFriendAction(onRelation: (username: string, relation: string) => void): FriendAction {
   const { toast } = useStore();
   const friends = useFriends();
-  const [busy, setBusy] = useState<string | null>(null);
+  // The people with a command under way: the ref at once for the next press, the state for the look.
+  const running = useRef(new Set<string>());
+  const [shown, setShown] = useState<ReadonlySet<string>>(running.current);
+  const mark = (username: string, on: boolean) => {
+    if (on) running.current.add(username);
+    else running.current.delete(username);
+    setShown(new Set(running.current));
+  };
 
   async function run(username: string, request: () => Promise<unknown>, successKey?: string) {
-    setBusy(username);
+    if (running.current.has(username)) return;
+    mark(username, true);
     try {
       const relation = answerRelation(await request());
       if (successKey) toast(i18n.t(relation === 'friend' ? 'friends.ok.friend' : successKey), 'success');
@@ -31,9 +41,9 @@ export function useFriendAction(onRelation: (username: string, relation: string)
     } catch (code) {
       toast(friendsErrorText(code), 'info');
     } finally {
-      setBusy(null);
+      mark(username, false);
     }
   }
 
-  return { busy, run };
+  return { busy: (username) => shown.has(username), run };
 }

@@ -110,6 +110,8 @@ export function createStore({
   let clock = 0;
   const settledAt = new Map<string, number>();
   const acquiring = new Set<string>();
+  /** The games with a cancel, uninstall or launch command under way. */
+  const stepping = new Set<string>();
   const wishQueues = new Map<string, Promise<void>>();
 
   const game = (slug: string) => findGame(shown, slug);
@@ -230,15 +232,22 @@ export function createStore({
     });
   }
 
-  /** Sends the command for a downloadable game; true, after a toast, when it was refused. */
+  /**
+   * Sends the command for a downloadable game; true, after a toast, when it was refused, and
+   * without sending anything while another such command for the game is under way.
+   */
   async function nativeStepFailed(slug: string, cmd: 'cancel_game' | 'uninstall_game' | 'launch_game') {
     if (!downloadable(slug)) return false;
+    if (stepping.has(slug)) return true;
+    stepping.add(slug);
     try {
       await invoke(cmd, { slug });
       return false;
     } catch (failure) {
       toastFailure(failure);
       return true;
+    } finally {
+      stepping.delete(slug);
     }
   }
 

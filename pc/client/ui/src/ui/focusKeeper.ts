@@ -2,14 +2,11 @@
 // control, the Tab stops just before it, its item and its area) whenever the focus moves and after
 // every change of the page; when a change disables, hides or removes that control and the focus
 // falls to the page's body, it gives the focus back (`focusPlace.ts`): to the control's item, or
-// the item or list now at its place; else to the nearest control within the control's area (the
-// main area, a panel marked `data-focus-area`, a modal dialog), else the area itself; to the
-// area's opener (`data-opens`) once the area is gone; to the main area when the change opened
-// another view. A control disabled for a while (its command under way) lends the focus to its
-// neighbour meanwhile: enabled again, it takes the focus back; removed, it hands it on as above;
-// a key, a press or a focus the user moved ends the loan. An item gone from its list and shown
-// again in another (a request sent, in the list of requests) takes the focus back from where it
-// went meanwhile, unless the user went on from there.
+// the item or list now at its place in the same list; else to the nearest control within the
+// control's area (the main area, a panel marked `data-focus-area`, a modal dialog), else the area
+// itself; to the area's opener (`data-opens`) once the area is gone; to the main area when the
+// change opened another view. A control whose command is under way is not disabled: it keeps the
+// focus (`pressable.ts`), so no control lends it meanwhile.
 // A focus move under way (from a `focusout` towards a control to that control's `focusin`) is
 // never a fall. Two falls are the user's and stay on the body: after a press of the pointer on a
 // bare part of the page that opens no other view, and when a control lets the focus go
@@ -41,11 +38,6 @@ export function letFocusGo(element: HTMLElement): void {
 /** The area of the page that holds `control`: its modal dialog or its panel. */
 const areaOf = (control: HTMLElement) => control.closest<HTMLElement>('[aria-modal="true"], [data-focus-area]');
 
-/** True when `node` is, or holds, the item keyed `key`. */
-const holdsItem = (node: Node, key: string) =>
-  node instanceof Element &&
-  (node.getAttribute('data-item') === key || [...node.querySelectorAll('[data-item]')].some((item) => item.getAttribute('data-item') === key));
-
 /** The control that opens `area` (one naming it in `data-opens`, kept while the area is gone). */
 const openerOf = (area: HTMLElement) =>
   area.id ? document.querySelector<HTMLElement>(`[data-opens="${area.id}"]`) : null;
@@ -53,12 +45,6 @@ const openerOf = (area: HTMLElement) =>
 /** Keeps the focus on the page until the returned function stops it. */
 export function keepFocus(options: KeeperOptions): () => void {
   let kept: Kept | null = null;
-  /** The place of a control disabled under the focus, and the control that took it meanwhile. */
-  let loan: { lender: Kept; borrower: HTMLElement } | null = null;
-  /** The place of a control whose item went, and what took the focus, until the item shows again. */
-  let awaited: { place: Kept; key: string; taker: HTMLElement } | null = null;
-  /** Set while the keeper itself moves the focus. */
-  let moving = false;
   /** Set from a `focusout` towards a control until that control's `focusin`. */
   let heading = false;
   /** Set from a press on a bare part of the page to the next task. */
@@ -75,100 +61,45 @@ export function keepFocus(options: KeeperOptions): () => void {
     kept = place && { ...place, view: options.view(), area: areaOf(place.control) };
   };
 
-  const move = <T>(focus: () => T): T => {
-    moving = true;
-    try {
-      return focus();
-    } finally {
-      moving = false;
-    }
-  };
-
   const toMainArea = () => {
     const main = options.mainArea();
     if (!main) return false;
-    move(() => main.focus({ preventScroll: true, focusVisible: !pointerLast } as FocusShown));
+    main.focus({ preventScroll: true, focusVisible: !pointerLast } as FocusShown);
     return true;
   };
 
-  /** The awaited item shown again by `changes` takes the focus back, if the user did not go on meanwhile. */
-  const followItem = (changes: MutationRecord[]) => {
-    if (awaited && document.activeElement !== awaited.taker) awaited = null;
-    if (!awaited) return false;
-    const { place, key } = awaited;
-    if (!changes.some((change) => [...change.addedNodes].some((node) => holdsItem(node, key)))) return false;
-    awaited = null;
-    restoreAwaiting(place);
-    note();
-    return true;
-  };
-
-  const settle = (changes: MutationRecord[] = []) => {
-    if (heading || followItem(changes)) return;
+  const settle = () => {
+    if (heading) return;
     const place = kept;
     if (!place) {
       if (fallen && focusOnBody() && options.view() !== fallen.view && toMainArea()) note();
       return;
     }
-    if (!focusLost(place)) {
-      giveBack();
-      note();
-      return;
+    if (focusLost(place)) {
+      const otherView = options.view() !== place.view;
+      if (!otherView || !toMainArea()) restore(place);
     }
-    if (options.view() !== place.view && toMainArea()) {
-      note();
-      return;
-    }
-    // The borrower gone with its lender (a row and its list): the focus goes on from the lender.
-    const lost = loan?.borrower === place.control ? loan.lender : place;
-    loan = null;
-    const taker = restoreAwaiting(lost);
     note();
-    if (taker && taker !== lost.control && lost.control.isConnected && lost.control.matches(':disabled'))
-      loan = { lender: lost, borrower: taker };
-  };
-
-  /** The focus lent goes back to its lender once enabled again, or on from its place once it is gone. */
-  const giveBack = () => {
-    if (!loan || document.activeElement !== loan.borrower) return;
-    const { lender } = loan;
-    if (lender.control.isConnected && lender.control.matches(':disabled')) return;
-    loan = null;
-    restoreAwaiting(lender);
-  };
-
-  /** Restores `place`; when its item is gone, awaits it, to give it the focus once it shows again. */
-  const restoreAwaiting = (place: Kept) => {
-    const taker = restore(place);
-    const { item } = place;
-    if (item && taker && taker.closest('[data-item]')?.getAttribute('data-item') !== item.key) awaited = { place, key: item.key, taker };
-    return taker;
   };
 
   /**
-   * Gives the focus back to a place within its area, else to the area, else to the area's opener;
-   * returns the taker. It shows the ring when the place's control showed it, unless the pointer
-   * made the change.
+   * Gives the focus back to a place within its area, else to the area, else to the area's opener.
+   * It shows the ring when the place's control showed it, unless the pointer made the change.
    */
-  const restore = (lost: Kept) =>
-    move(() => {
-      const place = { ...lost, ring: lost.ring && !pointerLast };
-      const { area } = place;
-      if (area && !area.isConnected) {
-        const opener = openerOf(area);
-        opener?.focus({ preventScroll: true, focusVisible: place.ring } as FocusShown);
-        if (opener && document.activeElement === opener) return opener;
-        return returnFocus(place);
-      }
-      const taker = returnFocus(place, area ?? undefined);
-      if (taker || !area) return taker;
-      area.focus({ preventScroll: true, focusVisible: place.ring } as FocusShown);
-      return document.activeElement === area ? area : null;
-    });
+  const restore = (lost: Kept) => {
+    const place = { ...lost, ring: lost.ring && !pointerLast };
+    const { area } = place;
+    if (area && !area.isConnected) {
+      const opener = openerOf(area);
+      opener?.focus({ preventScroll: true, focusVisible: place.ring } as FocusShown);
+      if (document.activeElement !== opener) returnFocus(place);
+      return;
+    }
+    if (!returnFocus(place, area ?? undefined)) area?.focus({ preventScroll: true, focusVisible: place.ring } as FocusShown);
+  };
 
   const onFocusIn = () => {
     heading = false;
-    if (!moving) loan = awaited = null;
     note();
   };
   const onFocusOut = (event: FocusEvent) => {
@@ -179,7 +110,6 @@ export function keepFocus(options: KeeperOptions): () => void {
       // The user's own fall, by a press on a bare part of the page.
       fallen = { view: options.view() };
       kept = null;
-      loan = awaited = null;
       return;
     }
     // Towards nothing (a control disabled or hidden under the focus, a script's blur), or a move
@@ -189,28 +119,20 @@ export function keepFocus(options: KeeperOptions): () => void {
       settle();
     }, 0);
   };
-  /** A key or a press ends the wait for an item; in the control that borrowed the focus, the loan. */
-  const endLoanAt = (event: Event) => {
-    awaited = null;
-    if (loan && event.target instanceof Node && loan.borrower.contains(event.target)) loan = null;
-  };
-  const onKey = (event: KeyboardEvent) => {
+  const onKey = () => {
     pointerLast = false;
-    endLoanAt(event);
   };
   const onPress = (event: MouseEvent) => {
     pointerLast = true;
-    endLoanAt(event);
     if (event.target instanceof Element && focusTarget(event.target)) return;
     barePress = true;
     setTimeout(() => (barePress = false), 0);
   };
   const release = () => {
     kept = null;
-    loan = awaited = null;
   };
 
-  const changes = new MutationObserver(settle);
+  const changes = new MutationObserver(() => settle());
   changes.observe(document.body, {
     subtree: true,
     childList: true,

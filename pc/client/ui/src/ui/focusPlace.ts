@@ -26,9 +26,17 @@ export function focusTarget(target: Element): HTMLElement | null {
 /** Focus options with the engine's choice of showing the focus ring overridden. */
 export type FocusShown = FocusOptions & { focusVisible?: boolean };
 
-/** Focuses `element`; true when it took the focus (an element that cannot show refuses it). */
+/** True when `element` is drawn fully transparent (a control shown only on hover or with the ring). */
+const transparent = (element: HTMLElement) => getComputedStyle(element).opacity === '0';
+
+/**
+ * Focuses `element`; true when it took the focus. An element that cannot show refuses it, and so
+ * does a transparent one when the focus comes without its ring (the pointer made the change): it
+ * would hold the focus unseen.
+ */
 function tryFocus(element: HTMLElement | null | undefined, options?: FocusShown): boolean {
   if (!element?.isConnected || element.matches(':disabled') || element.closest('[hidden], [inert]')) return false;
+  if (options?.focusVisible === false && transparent(element)) return false;
   element.focus(options);
   return document.activeElement === element;
 }
@@ -141,9 +149,12 @@ function nearestInTree(control: HTMLElement, top: Element, options: FocusShown):
   return null;
 }
 
-/** The item keyed `key` shown in `area`. */
-const shownItem = (area: ParentNode, key: string) =>
-  [...area.querySelectorAll<HTMLElement>('[data-item]')].find((item) => item.dataset.item === key && !item.closest('[hidden]'));
+/** The item shown again in its own list (its holder; with none, anywhere in `area`), never in another. */
+function shownItem(item: ItemPlace, area: ParentNode): HTMLElement | undefined {
+  const list = item.holder ?? area;
+  if (!list.isConnected) return undefined;
+  return [...list.querySelectorAll<HTMLElement>('[data-item]')].find((one) => one.dataset.item === item.key && !one.closest('[hidden]'));
+}
 
 /** The first list out of the Tab order (`tabindex=-1`) from the element after on, else from the element before back. */
 function listBeside(beside: Beside, options: FocusShown): HTMLElement | null {
@@ -162,14 +173,15 @@ const itemBeside = (beside: Beside, options: FocusShown) =>
   );
 
 /**
- * Gives the focus back to the place's item: the control now at the pressed one's place in it,
- * else its first, else the item itself. Once the item is gone: the item now at its place in its
- * list, else the one before it; else the list; else, once the list is gone too, the list now
- * after it, else before it. Never to another item's control.
+ * Gives the focus back to the place's item, shown again in its own list: the control now at the
+ * pressed one's place in it, else its first, else the item itself. Once the item is gone from its
+ * list (shown in another list or nowhere): the item now at its place in its list, else the one
+ * before it; else the list; else, once the list is gone too, the list now after it, else before
+ * it. Never to another item's control, never after the item into another list.
  */
-function returnToItem(place: FocusPlace, item: ItemPlace, area: ParentNode, options: FocusShown): HTMLElement | null {
+function returnToItem(place: FocusPlace, item: ItemPlace, area: HTMLElement, options: FocusShown): HTMLElement | null {
   const { control } = place;
-  const shown = control.isConnected ? control.closest<HTMLElement>('[data-item]') : shownItem(area, item.key);
+  const shown = control.isConnected ? control.closest<HTMLElement>('[data-item]') : shownItem(item, area);
   if (shown) {
     const taker = control.isConnected
       ? nearestInTree(control, shown, options)

@@ -6,7 +6,7 @@ import { Icon } from '../../ui/icons';
 import { PersonRow } from './PersonRow';
 import { RowButton } from './RowButton';
 
-export function BlockedList({ people, busy, onUnblock }: { people: FriendPerson[]; busy: string | null; onUnblock: (username: string) => void }) {
+export function BlockedList({ people, busy, onUnblock }: { people: FriendPerson[]; busy: (username: string) => boolean; onUnblock: (username: string) => void }) {
   const { t } = useTranslation();
   const [expanded, setExpanded] = useState(false);
   return (
@@ -23,7 +23,7 @@ export function BlockedList({ people, busy, onUnblock }: { people: FriendPerson[
       {expanded &&
         people.map((person) => (
           <PersonRow key={person.username} person={person} detail={`@${person.username}`}>
-            <RowButton busy={busy === person.username} onClick={() => onUnblock(person.username)} label={t('friends.unblock')}>
+            <RowButton busy={busy(person.username)} onClick={() => onUnblock(person.username)} label={t('friends.unblock')}>
               {t('friends.unblock')}
             </RowButton>
           </PersonRow>

@@ -1,11 +1,13 @@
 // A friend's menu: profile, or remove and block, each confirmed in a second step. It takes the
-// keys of a menu (`useMenu`); a change of step puts the focus on the new step's first item.
+// keys of a menu (`useMenu`); a change of step puts the focus on the new step's first item. The
+// second click of a double click confirms nothing: it may land on the step just shown.
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { openPlayerProfile } from '../../friends/links';
 import { Icon } from '../../ui/icons';
 import { button, buttonRadius, surface } from '../../ui/patterns';
 import { useMenu } from '../../ui/useMenu';
+import { pressable } from '../../ui/pressable';
 
 export interface FriendMenuProps {
   name: string;
@@ -96,7 +98,7 @@ export function FriendMenu({ name, username, onRemove, onBlock }: FriendMenuProp
                   type="button"
                   role="menuitem"
                   tabIndex={-1}
-                  onClick={confirm}
+                  {...pressable(confirm, { item: true })}
                   className={`h-8 flex-1 text-xs font-semibold ${buttonRadius.small} ${
                     step === 'block' ? button.danger : button.accent
                   }`}

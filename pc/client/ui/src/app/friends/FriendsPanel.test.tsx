@@ -170,7 +170,7 @@ describe('the friends panel', () => {
     if (relation === 'none') expect(row.getByRole('button', { name: 'Ajouter' })).toBeTruthy();
   });
 
-  it('accepts and refuses requests; a refusal shows the accept button busy and no toast', async () => {
+  it('accepts and refuses requests; a refusal shows the row busy, its loader on the accept button, and no toast', async () => {
     await mount({
       'POST /api/v1/me/friends/kanto/accept': { result: { relation: 'friend' } },
       'DELETE /api/v1/me/friends/kanto': { result: null },
@@ -179,7 +179,9 @@ describe('the friends panel', () => {
     mounted!.running.shell!.hold('friends_api');
     fireEvent.click(row.getByRole('button', { name: 'Refuser' }));
     expect(row.getByRole('button', { name: 'Accepter' }).getAttribute('aria-busy')).toBe('true');
-    expect(row.getByRole('button', { name: 'Refuser' }).getAttribute('aria-busy')).toBeNull();
+    expect(row.getByRole('button', { name: 'Refuser' }).getAttribute('aria-busy')).toBe('true');
+    expect(row.getByRole('button', { name: 'Accepter' }).querySelector('.animate-spin')).not.toBeNull();
+    expect(row.getByRole('button', { name: 'Refuser' }).querySelector('.animate-spin')).toBeNull();
     mounted!.running.shell!.release('friends_api');
     await wait();
     expect(toasts()).toEqual([]);

@@ -47,7 +47,7 @@ export function FriendsPanel() {
     <PersonRow key={person.username} person={person} detail={mutualText(person)}>
       <RelationAction
         person={person}
-        busy={busy === person.username}
+        busy={busy(person.username)}
         onAdd={() => void add(person.username)}
         onAccept={() => void accept(person.username)}
         onUnblock={() => void unblock(person.username)}
@@ -129,10 +129,15 @@ export function FriendsPanel() {
           <FriendsSection title={t('friends.incoming')} count={data.incoming.length}>
             {data.incoming.map((person) => (
               <PersonRow key={person.username} person={person} detail={`@${person.username}`} highlight>
-                <RowButton primary busy={busy === person.username} onClick={() => void accept(person.username)} label={t('friends.accept')}>
+                <RowButton primary busy={busy(person.username)} onClick={() => void accept(person.username)} label={t('friends.accept')}>
                   <Icon.check className="size-3.5" />
                 </RowButton>
-                <RowButton onClick={() => void remove(person.username)} label={t('friends.refuse')}>
+                <RowButton
+                  busy={busy(person.username)}
+                  working={false}
+                  onClick={() => void remove(person.username)}
+                  label={t('friends.refuse')}
+                >
                   <Icon.close className="size-3.5" />
                 </RowButton>
               </PersonRow>
@@ -169,7 +174,7 @@ export function FriendsPanel() {
           <FriendsSection title={t('friends.outgoing')} count={data.outgoing.length}>
             {data.outgoing.map((person) => (
               <PersonRow key={person.username} person={person} detail={t('friends.pending')}>
-                <RowButton busy={busy === person.username} onClick={() => void remove(person.username)} label={t('friends.cancel')}>
+                <RowButton busy={busy(person.username)} onClick={() => void remove(person.username)} label={t('friends.cancel')}>
                   <Icon.close className="size-3.5" />
                 </RowButton>
               </PersonRow>

@@ -1,30 +1,34 @@
-// The panel's small buttons: accent when primary, else outlined; busy shows the turning loader.
+// The panel's small buttons: accent when primary, else outlined. Each acts on its row's person:
+// busy while a command for that person is under way (the turning loader on the one pressed,
+// `working`), it keeps the focus and takes no press (`pressable`).
 import type { ReactNode } from 'react';
 import { Icon } from '../../ui/icons';
 import { button, buttonRadius } from '../../ui/patterns';
+import { pressable } from '../../ui/pressable';
 
 export interface RowButtonProps {
   primary?: boolean;
+  /** A command for the row's person is under way. */
   busy?: boolean;
+  /** This button's own command is the one under way: it shows the loader. */
+  working?: boolean;
   onClick: () => void;
   label: string;
   children: ReactNode;
 }
 
-export function RowButton({ primary = false, busy = false, onClick, label, children }: RowButtonProps) {
+export function RowButton({ primary = false, busy = false, working = busy, onClick, label, children }: RowButtonProps) {
   return (
     <button
       type="button"
       title={label}
       aria-label={label}
-      aria-busy={busy || undefined}
-      disabled={busy}
-      onClick={onClick}
-      className={`flex h-7 min-w-7 shrink-0 items-center justify-center gap-1 px-2 text-xs font-semibold disabled:opacity-60 ${
+      {...pressable(onClick, { busy, item: true })}
+      className={`flex h-7 min-w-7 shrink-0 items-center justify-center gap-1 px-2 text-xs font-semibold aria-disabled:opacity-60 ${
         buttonRadius.small
       } ${primary ? button.accent : button.outlined}`}
     >
-      {busy ? <Icon.loader aria-hidden="true" className="size-3.5 animate-spin" /> : children}
+      {working ? <Icon.loader aria-hidden="true" className="size-3.5 animate-spin" /> : children}
     </button>
   );
 }

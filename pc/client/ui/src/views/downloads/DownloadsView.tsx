@@ -1,5 +1,6 @@
 // The downloads view: the current download on its blurred cover with pause and cancel, then the
-// queue, whose entries can be put first or cancelled.
+// queue, whose entries can be put first or cancelled. The second click of a double click on an
+// entry's button does nothing: the entry it was meant for may be gone from under the pointer.
 import { useId } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { CatalogGame } from '../../catalog/catalogGame';
@@ -9,6 +10,7 @@ import { useStore } from '../../store/StoreProvider';
 import type { DownloadEntry } from '../../store/types';
 import { Icon } from '../../ui/icons';
 import { button, buttonRadius, progress, surface } from '../../ui/patterns';
+import { pressable } from '../../ui/pressable';
 import { ViewHeader } from '../../ui/ViewHeader';
 import { listViewPage } from '../layout';
 import { useDownloadRows } from './useDownloadRows';
@@ -97,7 +99,7 @@ function CurrentDownload({ entry, game }: { entry: DownloadEntry; game: CatalogG
             {entry.paused ? <Icon.resume aria-hidden="true" className="size-5" /> : <Icon.pause aria-hidden="true" className="size-5" />}
             {t(entry.paused ? 'action.resume' : 'action.pause')}
           </button>
-          <button type="button" onClick={() => void cancel(entry.slug)} className={quiet}>
+          <button type="button" {...pressable(() => void cancel(entry.slug), { item: true })} className={quiet}>
             <Icon.close aria-hidden="true" className="size-5" />
             {t('action.cancel')}
           </button>
@@ -119,7 +121,7 @@ function QueueRow({ entry, game }: { entry: DownloadEntry; game: CatalogGame }) 
       </div>
       <button
         type="button"
-        onClick={() => prioritize(entry.slug)}
+        {...pressable(() => prioritize(entry.slug), { item: true })}
         className={`flex h-10 items-center gap-2 px-3 text-sm font-semibold ${buttonRadius.medium} ${button.ghost}`}
       >
         <Icon.play aria-hidden="true" className="size-4" />
@@ -129,7 +131,7 @@ function QueueRow({ entry, game }: { entry: DownloadEntry; game: CatalogGame }) 
         type="button"
         aria-label={t('action.cancel')}
         title={t('action.cancel')}
-        onClick={() => void cancel(entry.slug)}
+        {...pressable(() => void cancel(entry.slug), { item: true })}
         className={`flex size-10 items-center justify-center ${buttonRadius.medium} ${button.ghost}`}
       >
         <Icon.close className="size-4" />

@@ -1,6 +1,6 @@
 // The library view: the owned games with a filter, the "Reprendre" card of the most-played game,
 // and a card per game with its play time, its action button and, when installed, an uninstall
-// button.
+// button, which takes no second click of a double click (the card may be gone from under it).
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { CatalogGame } from '../../catalog/catalogGame';
@@ -22,6 +22,7 @@ import { installedEntry, type InstalledEntry } from '../../store/types';
 import { GameActionButton } from '../../ui/GameActionButton';
 import { Icon } from '../../ui/icons';
 import { button, buttonRadius, surface } from '../../ui/patterns';
+import { pressable } from '../../ui/pressable';
 import { ViewHeader } from '../../ui/ViewHeader';
 import { emptyText, listViewPage } from '../layout';
 
@@ -121,7 +122,7 @@ function LibraryCard({ game, entry }: { game: CatalogGame; entry: InstalledEntry
             type="button"
             aria-label={t('action.uninstall')}
             title={t('action.uninstall')}
-            onClick={() => void uninstall(game.slug)}
+            {...pressable(() => void uninstall(game.slug), { item: true })}
             className={`flex size-11 items-center justify-center opacity-0 transition-opacity group-hover:opacity-100 focus-visible:opacity-100 ${buttonRadius.large} ${button.ghost}`}
           >
             <Icon.uninstall className="size-4" />

@@ -14,7 +14,7 @@ export function CloseToTraySwitch() {
   const { value, busy } = setting;
 
   const toggle = () => {
-    if (value === undefined) return;
+    if (value === undefined || busy) return;
     const enabled = !value;
     void setting.send(
       () => invoke('set_close_to_tray', { enabled }),
@@ -27,7 +27,8 @@ export function CloseToTraySwitch() {
       <SettingsSwitch
         label={t('settings.tray')}
         on={value === true}
-        disabled={value === undefined || busy}
+        disabled={value === undefined}
+        busy={busy}
         onToggle={toggle}
       />
       <SettingsErrorLine failure={setting.failure} fallback="errors.tray_save" />

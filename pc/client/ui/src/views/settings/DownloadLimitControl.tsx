@@ -1,5 +1,6 @@
 // The download bandwidth limit: a preset, or a custom value in Mo/s typed with at most two
-// decimals. The native side stores it in bytes per second.
+// decimals. The native side stores it in bytes per second. While a change is sent, the list and
+// the button keep the focus and take no change (`whileBusy`).
 import { useState, type FormEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { invoke } from '../../bridge/native';
@@ -15,6 +16,7 @@ import {
 import { SettingsErrorLine } from './SettingsErrorLine';
 import { SettingsRow } from './SettingsSection';
 import { field } from '../../ui/patterns';
+import { whileBusy } from '../../ui/pressable';
 import { settingsButton } from './settingsLook';
 import { useNativeSetting } from './useNativeSetting';
 
@@ -54,6 +56,7 @@ export function DownloadLimitControl() {
 
   const submit = (event: FormEvent) => {
     event.preventDefault();
+    if (busy) return;
     const requested = customLimitBytes(text);
     if (requested === undefined) limit.fail('download_limit_invalid');
     else void apply(requested, true);
@@ -70,9 +73,12 @@ export function DownloadLimitControl() {
         <select
           id="download-limit"
           value={selected}
-          disabled={bytes === undefined || busy}
-          onChange={(event) => choose(event.target.value)}
-          className={field.settings}
+          disabled={bytes === undefined}
+          {...whileBusy(busy)}
+          onChange={(event) => {
+            if (!busy) choose(event.target.value);
+          }}
+          className={`${field.settings} aria-disabled:opacity-50`}
         >
           {presetLimits.map((mo) => (
             <option key={mo} value={mo}>
@@ -97,7 +103,7 @@ export function DownloadLimitControl() {
             className={`w-24 ${field.settings}`}
           />
           <span className="text-sm text-muted">{t('settings.speedUnit')}</span>
-          <button type="submit" disabled={busy || text.trim() === '' || unchanged} className={settingsButton}>
+          <button type="submit" disabled={text.trim() === '' || unchanged} {...whileBusy(busy)} className={settingsButton}>
             {t('settings.applyLimit')}
           </button>
         </div>

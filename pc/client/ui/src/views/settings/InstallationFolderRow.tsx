@@ -1,8 +1,9 @@
 // The installation folder for new games: read from the native side, changed through its
-// folder picker.
+// folder picker. While the picker is open the button keeps the focus and takes no press.
 import { useTranslation } from 'react-i18next';
 import { invoke, isInShell } from '../../bridge/native';
 import { Icon } from '../../ui/icons';
+import { pressable } from '../../ui/pressable';
 import { SettingsErrorLine } from './SettingsErrorLine';
 import { SettingsRow } from './SettingsSection';
 import { settingsButton } from './settingsLook';
@@ -43,8 +44,8 @@ export function InstallationFolderRow() {
         </div>
         <button
           type="button"
-          disabled={!inShell || value === undefined || busy}
-          onClick={() => void choose()}
+          disabled={!inShell || value === undefined}
+          {...pressable(() => void choose(), { busy })}
           className={`cursor-not-allowed ${settingsButton}`}
         >
           <Icon.folder className="size-4" />

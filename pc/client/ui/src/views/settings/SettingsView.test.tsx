@@ -205,13 +205,13 @@ describe('download limit', () => {
     const { fake } = await open({ download_limit: { result: 1_500_000 } });
     fake.hold('set_download_limit');
     await typeCustom('2,5');
-    expect(limitSelect().disabled).toBe(true);
+    expect(limitSelect().getAttribute('aria-busy')).toBe('true');
     expect(customField().readOnly).toBe(true);
-    expect(applyButton().disabled).toBe(true);
+    expect(applyButton().getAttribute('aria-busy')).toBe('true');
 
     fake.release('set_download_limit');
     await act(() => settle());
-    expect(limitSelect().disabled).toBe(false);
+    expect(limitSelect().hasAttribute('aria-busy')).toBe(false);
     expect(customField().readOnly).toBe(false);
     expect(sent(fake, 'set_download_limit')).toHaveLength(1);
   });
@@ -222,13 +222,13 @@ describe('installation folder', () => {
     const { fake } = await open();
     fake.hold('choose_installation_folder');
     fireEvent.click(changeButton());
-    expect(changeButton().disabled).toBe(true);
+    expect(changeButton().getAttribute('aria-busy')).toBe('true');
     expect(sent(fake, 'choose_installation_folder')).toEqual([{ title: "Choisir le dossier d'installation des jeux" }]);
 
     fake.release('choose_installation_folder', { result: '/mnt/jeux' });
     await act(() => settle());
     expect(screen.getByText('/mnt/jeux')).toBeTruthy();
-    expect(changeButton().disabled).toBe(false);
+    expect(changeButton().hasAttribute('aria-busy')).toBe(false);
   });
 
   it('closing the picker without a choice changes nothing', async () => {
@@ -256,13 +256,13 @@ describe('close to tray', () => {
     const { fake } = await open();
     fake.hold('set_close_to_tray');
     fireEvent.click(traySwitch());
-    expect(traySwitch().disabled).toBe(true);
+    expect(traySwitch().getAttribute('aria-busy')).toBe('true');
     expect(sent(fake, 'set_close_to_tray')).toEqual([{ enabled: true }]);
 
     fake.release('set_close_to_tray');
     await act(() => settle());
     expect(traySwitch().getAttribute('aria-checked')).toBe('true');
-    expect(traySwitch().disabled).toBe(false);
+    expect(traySwitch().hasAttribute('aria-busy')).toBe(false);
   });
 
   it.each([
@@ -308,9 +308,8 @@ describe('page-only settings', () => {
 });
 
 describe('the keyboard\'s focus through a command', () => {
-  // Each control is disabled while its command runs, and the engine takes the focus from it: the
-  // page's focus keeper lends it to a neighbour meanwhile, and gives it back to the control once
-  // enabled, or leaves it on the field when "Appliquer" stays disabled after applying.
+  // Each control keeps the focus while its command runs; "Appliquer", disabled once applied (the
+  // value unchanged), hands it to the field.
   const stops: (() => void)[] = [];
   afterEach(() => stops.splice(0).forEach((stop) => stop()));
   it.each<[string, string, () => HTMLButtonElement | HTMLSelectElement, () => HTMLElement]>([
@@ -318,7 +317,7 @@ describe('the keyboard\'s focus through a command', () => {
     ['the close-to-tray switch toggled', 'set_close_to_tray', traySwitch, traySwitch],
     ['a folder chosen with "Changer"', 'choose_installation_folder', changeButton, changeButton],
     ['a custom limit applied', 'set_download_limit', applyButton, customField],
-  ])('comes back after %s', async (_, cmd, control, focusedAfter) => {
+  ])('stays through %s', async (_, cmd, control, focusedAfter) => {
     stops.push(keepFocus({ mainArea: () => null, view: () => null }), blurDisabledLikeTheEngine());
     const { fake } = await open();
     if (control === applyButton) {
@@ -329,9 +328,9 @@ describe('the keyboard\'s focus through a command', () => {
     act(() => control().focus());
     if (control === limitSelect) fireEvent.change(limitSelect(), { target: { value: '2' } });
     else fireEvent.click(control());
-    expect(control().disabled).toBe(true);
-    await waitFor(() => expect(document.activeElement).not.toBe(document.body));
-    expect(document.activeElement).not.toBe(control());
+    expect(control().getAttribute('aria-busy')).toBe('true');
+    await act(() => settle());
+    expect(document.activeElement).toBe(control());
     fake.release(cmd, { result: cmd === 'choose_installation_folder' ? '/mnt/jeux' : null });
     await act(() => settle());
     await waitFor(() => expect(document.activeElement).toBe(focusedAfter()));
