@@ -14,15 +14,21 @@
 //   shows them, the memory once the catalogue is scrolled to its end beside the same figure with
 //   the demonstration games, a query typed at once into the title bar's search box there to the
 //   second frame, and the same query typed a key at a time, each key to the next frame;
-// - page size: the embedded assets compressed and decoded, and the main script's size.
+// - page size: the embedded assets compressed and decoded, and the main script's size;
+// - a running download: each view's processor time at rest, signed in, then with one download
+//   running slowly (its job sends progress events at its own pace), beside the floor: the
+//   download bar's progress bar alone (bench/download_bar_motion.html) in the blank window.
+//   `--beside CLIENT` measures another build's client the same way, alternately with this one.
 // The client runs against the local fake store, each start in a fresh home, and is driven
 // through WebKitWebDriver; openbox manages the windows and the end-to-end tests' stand-in
 // desktop hosts the tray. The last line, `goals:`, says which goal holds.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session --
-//       build/bench/client_bench [--quick] [--runs N] [--idle SECONDS] [--no-growth]   (one line)
+//       build/bench/client_bench [--quick] [--runs N] [--idle SECONDS] [--no-growth]
+//       [--download-only] [--download-runs N] [--beside CLIENT]   (one line)
 // --quick: one start-up run and 5-second idle windows, for quick iterations; --no-growth leaves
-// out the 3,000-game catalogue.
+// out the 3,000-game catalogue; --download-only measures the running download alone, N times
+// (--download-runs, 1 by default) for each client.
 
 #include "costs/driven_client.hpp"  // first: cpp-httplib before Xlib
 
@@ -73,6 +79,10 @@ constexpr auto kSettle = 5s;
 constexpr auto kSlidePeriod = 8s;      // the home carousel's: one slide change each
 constexpr auto kDownloadSettle = 3s;
 constexpr const char* kArchiveRate = "250";  // bytes per second: a demo archive (16 kB in the default build) takes about a minute
+// A download that outlasts the visit of every view twice, its job sending its events at its own pace.
+constexpr const char* kSlowArchiveRate = "12";
+constexpr double kDownloadCpuGoal = 10;        // points of one core above the view at rest,
+constexpr double kDownloadFloorGoalRatio = 1.25;  // or this times the download bar alone, if higher
 constexpr const char* kSearchText = "lemur";
 constexpr int kSearchesAtEnd = 3;
 constexpr int kScrollLimitSeconds = 60;
@@ -85,6 +95,9 @@ struct Options {
     int runs = 3;
     int idle_seconds = 30;
     bool growth = true;
+    bool download_only = false;
+    int download_runs = 1;
+    std::string beside;  // another build's client, measured alternately in the download figure
 };
 
 Options parse_options(int argc, char** argv) {
@@ -100,8 +113,16 @@ Options parse_options(int argc, char** argv) {
             options.idle_seconds = std::max(1, std::atoi(argv[++i]));
         } else if (flag == "--no-growth") {
             options.growth = false;
+        } else if (flag == "--download-only") {
+            options.download_only = true;
+        } else if (flag == "--download-runs" && i + 1 < argc) {
+            options.download_runs = std::max(1, std::atoi(argv[++i]));
+        } else if (flag == "--beside" && i + 1 < argc) {
+            options.beside = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: client_bench [--quick] [--runs N] [--idle SECONDS] [--no-growth]\n");
+            std::fprintf(stderr,
+                         "usage: client_bench [--quick] [--runs N] [--idle SECONDS] [--no-growth] [--download-only]\n"
+                         "                    [--download-runs N] [--beside CLIENT]\n");
             std::exit(2);
         }
     }
@@ -125,11 +146,11 @@ std::string load_average() {
 // The local fake store on a free port, serving `seed`; stopped when this object ends.
 class FakeStore {
   public:
-    explicit FakeStore(const fs::path& seed) {
+    explicit FakeStore(const fs::path& seed, const char* archive_rate = kArchiveRate) {
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0) fail("pipe");
         pid_ = bench::start({(build_dir() / "pc/testkit/store/fake-store").string(), "--port", "0", "--archive-rate",
-                             kArchiveRate, "--seed", seed.string()},
+                             archive_rate, "--seed", seed.string()},
                             {.out_fd = fds[1]})
                    .pid;
         close(fds[1]);
@@ -371,7 +392,9 @@ Tour tour(const std::string& client, const std::string& store, bench::Desktop& d
 // Nothing when the page could not start the download (its error goes to standard error).
 std::optional<Split> download_pss(const std::string& client, const std::string& store) {
     Session session(client, store);
-    const auto started = session.driven.run((std::string(scripts::kHelpers) + scripts::kStartDownload).c_str());
+    session.run(scripts::kHomeShown);
+    session.run(scripts::kSignIn);
+    const auto started = session.driven.run((std::string(scripts::kHelpers) + scripts::kInstallFromHome).c_str());
     if (started != true) {
         std::fprintf(stderr, "no download: %s\n", started.dump().c_str());
         return std::nullopt;
@@ -440,6 +463,120 @@ void page_size() {
                                                     number("%.0f KiB", main_script->size / 1024.0));
 }
 
+// A running download: the views measured at rest and with it, in this order.
+constexpr View kDownloadViews[] = {{"home", "Accueil"},       {"catalogue", "Catalogue"},
+                                   {"library", "Bibliothèque"}, {"settings", "Paramètres"},
+                                   {"downloads", "Téléchargements"}};
+
+// One view's processor time (% of one core, all processes) at rest and with the download running.
+struct DownloadCost {
+    double rest = 0;
+    double downloading = 0;
+};
+
+// One client signed in against `store` (its archives served slowly): each view at rest, then the
+// download of a game begun from the home view, then each view again. The home view over whole
+// slide periods both times.
+std::vector<DownloadCost> download_cost(const std::string& client, const std::string& store, const Options& options) {
+    Session session(client, store);
+    session.run(scripts::kHomeShown);
+    session.run(scripts::kSignIn);
+    const auto measure = [&](const View& view) {
+        session.run(scripts::kOpenView, {view.label});
+        std::this_thread::sleep_for(kSettle);
+        const bool home = std::strcmp(view.name, "home") == 0;
+        return idle_cpu(session.client(), home ? home_window(options) : idle_window(options)).total();
+    };
+    std::vector<DownloadCost> out;
+    for (const View& view : kDownloadViews) out.push_back({.rest = measure(view)});
+    session.run(scripts::kOpenView, {"Accueil"});
+    session.run(scripts::kInstallFromHome);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        out[i].downloading = measure(kDownloadViews[i]);
+        if (session.run(scripts::kDownloadRunning) != true) fail("the download stopped while measured");
+    }
+    return out;
+}
+
+// The floor of a running download: the download bar's progress bar alone in the blank window.
+double download_floor(const Options& options) {
+    const Home home;
+    const auto started = bench::start({floor_program(), ZUMI_DOWNLOAD_BAR_PAGE}, {.env = home.env()});
+    std::this_thread::sleep_for(kSettle);
+    const double cpu = idle_cpu(started.pid, idle_window(options)).total();
+    bench::stop(started.pid);
+    return cpu;
+}
+
+// Every run's figures of one client, and their means.
+struct DownloadRuns {
+    std::vector<std::vector<DownloadCost>> runs;
+    DownloadCost mean(std::size_t view) const {
+        DownloadCost sum;
+        for (const auto& run : runs) {
+            sum.rest += run[view].rest;
+            sum.downloading += run[view].downloading;
+        }
+        return {sum.rest / runs.size(), sum.downloading / runs.size()};
+    }
+};
+
+struct DownloadFigures {
+    std::vector<double> floors;
+    DownloadRuns client;
+    DownloadRuns beside;
+};
+
+// The runs of this client, of the other one when given, and of the floor, alternately.
+DownloadFigures download_figures(const std::string& client, const Options& options) {
+    const FakeStore slow_store(zumi::testkit::store::demo_seed_path(), kSlowArchiveRate);
+    DownloadFigures out;
+    for (int run = 0; run < options.download_runs; ++run) {
+        out.client.runs.push_back(download_cost(client, slow_store.url(), options));
+        if (!options.beside.empty()) out.beside.runs.push_back(download_cost(options.beside, slow_store.url(), options));
+        out.floors.push_back(download_floor(options));
+    }
+    return out;
+}
+
+// "rest a %, downloading b %, +c" of each run's figures, the mean first when several.
+std::string download_text(const DownloadRuns& runs, std::size_t view) {
+    const auto text = [](const DownloadCost& cost) {
+        return number("rest %.1f %%", cost.rest) + number(", downloading %.1f %%", cost.downloading) +
+               number(": %+.1f", cost.downloading - cost.rest);
+    };
+    std::string out = text(runs.mean(view));
+    if (runs.runs.size() > 1) {
+        std::string each;
+        for (const auto& run : runs.runs) each += (each.empty() ? "" : " / ") + number("%+.1f", run[view].downloading - run[view].rest);
+        out += " (" + each + ")";
+    }
+    return out;
+}
+
+void print_download_figures(const DownloadFigures& figures, const Options& options) {
+    double floor = 0;
+    for (const double value : figures.floors) floor += value;
+    floor /= static_cast<double>(figures.floors.size());
+    const double allowed = std::max(kDownloadCpuGoal, kDownloadFloorGoalRatio * floor);
+    std::printf("a running download, %% of one core over %d s (the home view over %lld s), %d run(s): each view at "
+                "rest and with one download, and what the download adds\n",
+                options.idle_seconds, static_cast<long long>(home_window(options).count()), options.download_runs);
+    std::string each_floor;
+    for (const double value : figures.floors) each_floor += (each_floor.empty() ? "" : " / ") + number("%.1f", value);
+    figure("floor: the download bar alone", number("%.1f %%", floor) + " (" + each_floor + ")");
+    for (std::size_t i = 0; i < std::size(kDownloadViews); ++i) {
+        const DownloadCost mean = figures.client.mean(i);
+        const std::string name = kDownloadViews[i].name;
+        figure(name + " view", download_text(figures.client, i), "<= " + number("%+.1f", allowed),
+               mean.downloading - mean.rest <= allowed, "download " + name);
+    }
+    if (figures.beside.runs.empty()) return;
+    std::printf("the same, %s, alternately\n", options.beside.c_str());
+    for (std::size_t i = 0; i < std::size(kDownloadViews); ++i)
+        figure(std::string(kDownloadViews[i].name) + " view", download_text(figures.beside, i));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -453,6 +590,10 @@ int main(int argc, char** argv) {
     const auto large_seed = seed_home.path() / "large-seed.json";
     bench::write_large_seed(zumi::testkit::store::demo_seed_path(), kLargeCatalogue, large_seed);
     const auto client = (build_dir() / "pc/client/quorvenadlix_pc").string();
+    if (options.download_only) {
+        print_download_figures(download_figures(client, options), options);
+        return 0;
+    }
 
     Floor floor;
     const auto client_starts = start_up(screen, client, demo_store.url(), options, floor);
@@ -464,6 +605,7 @@ int main(int argc, char** argv) {
         const FakeStore large_store(large_seed);
         grown = growth(client, large_store.url());
     }
+    const DownloadFigures download = download_figures(client, options);
 
     std::printf("start-up to the first frame, median of %d runs\n", options.runs);
     const double start_ratio = median(client_starts) / median(floor.starts);
@@ -512,6 +654,7 @@ int main(int argc, char** argv) {
                "<= " + number("%gx", kGrowthMemoryGoalRatio), growth_ratio <= kGrowthMemoryGoalRatio, "growth memory");
     }
 
+    print_download_figures(download, options);
     page_size();
     std::printf("load average at the end: %s\n", load_average().c_str());
     std::string line = "goals:";

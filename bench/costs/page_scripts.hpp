@@ -174,9 +174,8 @@ answer(async () => {
 });
 )js";
 
-// Signs the demo account in through the page's dialog and asks for a game it owns, as a click on
-// its install button; resolves once the download has begun.
-constexpr const char* kStartDownload = R"js(
+// Signs the demo account in through the page's dialog; resolves once the account menu shows.
+constexpr const char* kSignIn = R"js(
 answer(async () => {
   (await until(() => button('', (label, text) => text === 'Se connecter'), 'the sign-in button')).click();
   const dialog = await until(() => document.querySelector('[role=dialog]'), 'the dialog');
@@ -184,6 +183,14 @@ answer(async () => {
   type(dialog.querySelector('input[name=password]'), 'Vanille-2026');
   dialog.querySelector('button[type=submit]').click();
   await until(() => document.querySelector('header [aria-haspopup=menu]'), 'the account menu');
+  return true;
+});
+)js";
+
+// From the home view, signed in, asks for a game the demo account owns, as a click on its install
+// button on its page; resolves once the download has begun.
+constexpr const char* kInstallFromHome = R"js(
+answer(async () => {
   (await until(() => button('main', (label, text) => text.includes('Baolina Cup')), 'the game card')).click();
   // The home view lingers a moment after the click, its carousel showing another game's button.
   await until(() => document.querySelector('main h1')?.textContent === 'Baolina Cup', 'the game page');
@@ -191,6 +198,11 @@ answer(async () => {
   await until(() => document.querySelector('footer button'), 'the download bar');
   return true;
 });
+)js";
+
+// Whether the download bar shows a running download: its pause button.
+constexpr const char* kDownloadRunning = R"js(
+done(Boolean(button('footer', (label) => label === 'Pause')));
 )js";
 
 }  // namespace zumi::bench::scripts

@@ -1,5 +1,7 @@
-// The store offered to every component below `StoreProvider`, and the hooks that read it.
-import { createContext, useContext, useEffect, useSyncExternalStore, type ReactNode } from 'react';
+// The store offered to every component below `StoreProvider`, and the hooks that read it. A
+// component draws again only when what it read of the store changed: a download's progress,
+// many times a second, draws only what shows that download.
+import { createContext, useContext, useEffect, useMemo, useRef, useSyncExternalStore, type ReactNode } from 'react';
 import type { Store, StoreValue } from './createStore';
 import { installedEntry, type GameStatus } from './types';
 
@@ -11,11 +13,52 @@ export function StoreProvider({ store, children }: { store: Store; children: Rea
   return <StoreContext.Provider value={store}>{children}</StoreContext.Provider>;
 }
 
-/** The store value; draws again on every change. */
-export function useStore(): StoreValue {
+function useStoreContext(): Store {
   const store = useContext(StoreContext);
   if (!store) throw new Error('useStore hors de StoreProvider');
-  return useSyncExternalStore(store.subscribe, store.getSnapshot);
+  return store;
+}
+
+/**
+ * What `select` makes of the store; draws again only when a change of the store makes a
+ * selection that `same` tells apart from the last one.
+ */
+export function useStoreSelection<T>(select: (value: StoreValue) => T, same: (a: T, b: T) => boolean = Object.is): T {
+  const store = useStoreContext();
+  const last = useRef<{ value: T } | null>(null);
+  const selection = () => {
+    const next = select(store.getSnapshot());
+    if (last.current && same(last.current.value, next)) return last.current.value;
+    last.current = { value: next };
+    return next;
+  };
+  return useSyncExternalStore(store.subscribe, selection);
+}
+
+/**
+ * The store value; draws again when a member this component has read changes (the actions
+ * never do). Members are recorded as they are read, during the render or later.
+ */
+export function useStore(): StoreValue {
+  const read = useRef(new Set<PropertyKey>()).current;
+  const value = useStoreSelection(
+    (current) => current,
+    (a, b) => [...read].every((key) => Object.is(a[key as keyof StoreValue], b[key as keyof StoreValue])),
+  );
+  return useMemo(
+    () =>
+      new Proxy(value, {
+        get(target, key, receiver) {
+          read.add(key);
+          return Reflect.get(target, key, receiver);
+        },
+        ownKeys(target) {
+          for (const key of Reflect.ownKeys(target)) read.add(key);
+          return Reflect.ownKeys(target);
+        },
+      }),
+    [value, read],
+  );
 }
 
 /** Where one game stands for the user: installed, downloading, owned or in the store. */
@@ -27,6 +70,19 @@ export function gameStatus(value: Pick<StoreValue, 'installed' | 'downloads' | '
   return value.owned.includes(slug) ? { kind: 'owned' } : { kind: 'store' };
 }
 
+/** Two statuses of one game that show the same. */
+export function sameStatus(a: GameStatus, b: GameStatus): boolean {
+  if (a.kind === 'installed' && b.kind === 'installed') return a.installed === b.installed;
+  if (a.kind === 'downloading' && b.kind === 'downloading') return a.download === b.download;
+  return a.kind === b.kind;
+}
+
+/** The game's status; draws again only when that game's status changes. */
 export function useGameState(slug: string): GameStatus {
-  return gameStatus(useStore(), slug);
+  return useStoreSelection((value) => gameStatus(value, slug), sameStatus);
+}
+
+/** Whether the game is installed, downloading, owned or in the store; draws again only when that changes. */
+export function useGameKind(slug: string): GameStatus['kind'] {
+  return useStoreSelection((value) => gameStatus(value, slug).kind);
 }

@@ -1,12 +1,12 @@
 // The one button that moves a game along its life: acquire, install, follow the download, play.
 // It only calls the store's actions; their failures reach the user as the store's toasts.
 import { useTranslation } from 'react-i18next';
-import { findGame } from '../catalog/catalog';
-import { gameStatus, useStore } from '../store/StoreProvider';
+import { useStore } from '../store/StoreProvider';
 import type { StoreValue } from '../store/createStore';
-import { gameActionState, type GameActionKind, type GameActionLook } from './gameAction';
+import type { GameActionKind, GameActionLook } from './gameAction';
 import { Icon } from './icons';
 import { button, progress } from './patterns';
+import { useGameActionState } from './useGameActionState';
 
 const sizes = { md: 'h-11 px-5 text-sm', lg: 'h-13 px-7 text-base' } as const;
 
@@ -37,15 +37,8 @@ function clickAction(kind: GameActionKind, slug: string, store: StoreValue, payS
 export function GameActionButton({ slug, size = 'md' }: { slug: string; size?: 'md' | 'lg' }) {
   const { t } = useTranslation();
   const store = useStore();
-  const game = findGame(store.catalog, slug);
-  if (!game) return null;
-  const state = gameActionState({
-    status: gameStatus(store, slug),
-    game,
-    // The first entry shown: entries whose game the catalogue lacks are passed over, as in the views.
-    isFirstDownload: store.downloads.find((entry) => findGame(store.catalog, entry.slug))?.slug === slug,
-    user: store.user,
-  });
+  const state = useGameActionState(slug);
+  if (!state) return null;
   const Glyph = Icon[state.icon];
   const glyphSize = state.look === 'progress' ? 'size-4' : 'size-5';
   return (

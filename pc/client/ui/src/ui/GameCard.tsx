@@ -5,7 +5,7 @@ import { useTranslation } from 'react-i18next';
 import type { CatalogGame } from '../catalog/catalogGame';
 import { discountText } from '../catalog/price';
 import { formatRating } from '../lib/format';
-import { gameStatus, useStore } from '../store/StoreProvider';
+import { useGameState, useStore } from '../store/StoreProvider';
 import { cardBadge, type CardBadge } from './gameBadges';
 import { Icon } from './icons';
 import { badge, progress, surface } from './patterns';
@@ -28,11 +28,11 @@ function PictureMark({ mark }: { mark: CardBadge }) {
   }
 }
 
-/** Drawn again only when its game or the store changes: a scrolled grid passes most cards the same game. */
+/** Drawn again only when its game or its game's status changes: a scrolled grid passes most cards the same game. */
 export const GameCard = memo(function GameCard({ game }: { game: CatalogGame }) {
   const { t } = useTranslation();
   const store = useStore();
-  const status = gameStatus(store, game.slug);
+  const status = useGameState(game.slug);
   const mark = cardBadge(status, game);
   const picture = game.thumb || game.cover;
   return (

@@ -64,18 +64,22 @@ export const badge = {
   shortcut: 'rounded border border-white/15 px-1.5 font-sans text-[10px] text-white/40',
 } as const;
 
-/** Track and fill of each progress bar; fills take their width in percent. */
+/**
+ * Track and fill of each progress bar; fills take their width in percent. A track's size never
+ * depends on its fill (`contain: size layout`): a new width lays out the track alone. No paint
+ * containment: its clip would darken the fill's rounded ends by a shade.
+ */
 export const progress = {
   current: {
-    track: 'h-3 rounded-full bg-white/10',
+    track: 'h-3 rounded-full bg-white/10 contain-size contain-layout',
     fill: 'h-full rounded-full bg-linear-to-r from-accent to-[#9b5cff] transition-[width] duration-500',
   },
   bar: {
-    track: 'h-1.5 max-w-[640px] rounded-full bg-white/10',
+    track: 'h-1.5 max-w-[640px] rounded-full bg-white/10 contain-size contain-layout',
     fill: 'h-full rounded-full bg-accent transition-[width] duration-500',
   },
   card: {
-    track: 'h-1.5 rounded-full bg-black/60',
+    track: 'h-1.5 rounded-full bg-black/60 contain-size contain-layout',
     fill: 'h-full rounded-full bg-accent',
   },
   actionButton: {

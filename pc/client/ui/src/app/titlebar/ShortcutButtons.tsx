@@ -2,7 +2,7 @@
 // the downloads button counts every entry of the queue.
 import { useTranslation } from 'react-i18next';
 import { findGame } from '../../catalog/catalog';
-import { useStore } from '../../store/StoreProvider';
+import { useStore, useStoreSelection } from '../../store/StoreProvider';
 import type { View } from '../../store/types';
 import { Icon, type IconName } from '../../ui/icons';
 import { badge } from '../../ui/patterns';
@@ -32,8 +32,7 @@ function ShortcutButton({ view, icon, count = 0 }: { view: View; icon: IconName;
 
 /** Running, paused and waiting entries alike; entries whose game the catalogue lacks are passed over. */
 export function DownloadsButton() {
-  const { downloads, catalog } = useStore();
-  const count = downloads.filter((entry) => findGame(catalog, entry.slug)).length;
+  const count = useStoreSelection(({ downloads, catalog }) => downloads.filter((entry) => findGame(catalog, entry.slug)).length);
   return <ShortcutButton view="downloads" icon="download" count={count} />;
 }
 

@@ -1,5 +1,6 @@
 // The page's footer: the current download with its progress and a pause button, or that nothing
-// is downloading.
+// is downloading. Its size never depends on what it shows (`contain: size layout`): the texts that
+// change at each progress event lay out the footer alone.
 import { useTranslation } from 'react-i18next';
 import { barActivityText, formatDownloadAmounts, wholeDownloadPercent } from '../../lib/downloadTexts';
 import { downloadPercent } from '../../lib/format';
@@ -14,7 +15,7 @@ export function DownloadBar() {
   const { current, queue } = useDownloadRows();
   return (
     <footer
-      className={`relative z-20 flex h-12 shrink-0 items-center gap-4 border-t border-white/6 px-4 ${surface.bar}`}
+      className={`relative z-20 flex h-12 shrink-0 items-center gap-4 border-t border-white/6 px-4 contain-size contain-layout ${surface.bar}`}
     >
       {current ? (
         <>

@@ -3,17 +3,15 @@
 // entry's button does nothing: the entry it was meant for may be gone from under the pointer.
 import { useId } from 'react';
 import { useTranslation } from 'react-i18next';
-import type { CatalogGame } from '../../catalog/catalogGame';
 import { formatDownloadAmounts, panelActivityText, wholeDownloadPercent } from '../../lib/downloadTexts';
 import { downloadPercent, formatSize } from '../../lib/format';
 import { useStore } from '../../store/StoreProvider';
-import type { DownloadEntry } from '../../store/types';
 import { Icon } from '../../ui/icons';
 import { button, buttonRadius, progress, surface } from '../../ui/patterns';
 import { pressable } from '../../ui/pressable';
 import { ViewHeader } from '../../ui/ViewHeader';
 import { listViewPage } from '../layout';
-import { useDownloadRows } from './useDownloadRows';
+import { useDownloadRow, useDownloadSlugs } from './useDownloadRows';
 
 /** The disk line shows these fixed figures; no disk is measured. */
 const shownFreeMb = 294000;
@@ -21,7 +19,7 @@ const shownDiskTotal = '476 Go';
 
 export function DownloadsView() {
   const { t } = useTranslation();
-  const { current, queue } = useDownloadRows();
+  const { current, queue } = useDownloadSlugs();
   const queueHeading = useId();
   return (
     <div className={listViewPage}>
@@ -32,7 +30,7 @@ export function DownloadsView() {
         </p>
       </ViewHeader>
       {current ? (
-        <CurrentDownload entry={current.entry} game={current.game} />
+        <CurrentDownload slug={current} />
       ) : (
         <div className={`flex flex-col items-center gap-3 py-16 text-muted ${surface.emptyState}`}>
           <Icon.download aria-hidden="true" className="size-10" />
@@ -45,8 +43,8 @@ export function DownloadsView() {
             {t('downloads.queue')}
           </h2>
           <ul className="space-y-3">
-            {queue.map(({ entry, game }) => (
-              <QueueRow key={entry.slug} entry={entry} game={game} />
+            {queue.map((slug) => (
+              <QueueRow key={slug} slug={slug} />
             ))}
           </ul>
         </section>
@@ -55,9 +53,13 @@ export function DownloadsView() {
   );
 }
 
-function CurrentDownload({ entry, game }: { entry: DownloadEntry; game: CatalogGame }) {
+/** Drawn again at each change of its download; the view around it is not. */
+function CurrentDownload({ slug }: { slug: string }) {
   const { t } = useTranslation();
   const { go, togglePause, cancel } = useStore();
+  const row = useDownloadRow(slug);
+  if (!row) return null;
+  const { entry, game } = row;
   const quiet = `flex h-12 items-center justify-center gap-2 px-5 font-semibold ${buttonRadius.large} ${button.quiet}`;
   return (
     <section aria-label={t('downloads.current')} tabIndex={-1} className={`relative overflow-hidden ${surface.picturePanel}`}>
@@ -109,9 +111,12 @@ function CurrentDownload({ entry, game }: { entry: DownloadEntry; game: CatalogG
   );
 }
 
-function QueueRow({ entry, game }: { entry: DownloadEntry; game: CatalogGame }) {
+function QueueRow({ slug }: { slug: string }) {
   const { t } = useTranslation();
   const { prioritize, cancel } = useStore();
+  const row = useDownloadRow(slug);
+  if (!row) return null;
+  const { entry, game } = row;
   return (
     <li data-item={entry.slug} tabIndex={-1} className={`flex items-center gap-4 p-3 ${surface.card}`}>
       <img src={game.cover} alt="" decoding="async" className="h-16 w-28 shrink-0 rounded-lg object-cover" />

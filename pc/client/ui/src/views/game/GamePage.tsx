@@ -8,7 +8,7 @@ import { gamePagePictures } from '../../catalog/gamePictures';
 import { similarGames } from '../../catalog/similarGames';
 import { errorText } from '../../i18n/errors';
 import { formatRating, formatSize } from '../../lib/format';
-import { useGameState, useStore } from '../../store/StoreProvider';
+import { useGameKind, useStore } from '../../store/StoreProvider';
 import { GameActionButton } from '../../ui/GameActionButton';
 import { GameCard } from '../../ui/GameCard';
 import { Icon } from '../../ui/icons';
@@ -55,7 +55,7 @@ export function GamePage({ slug }: { slug: string }) {
 
 function GameHero({ game }: { game: CatalogGame }) {
   const { t } = useTranslation();
-  const inStore = useGameState(game.slug).kind === 'store';
+  const inStore = useGameKind(game.slug) === 'store';
   return (
     <section className="relative h-[440px] overflow-hidden">
       <img src={gamePagePictures(game).hero} alt="" decoding="async" className="absolute inset-0 size-full object-cover" />
@@ -151,7 +151,7 @@ function GameReviews() {
 function GameSide({ game }: { game: CatalogGame }) {
   const { t } = useTranslation();
   const { uninstall } = useStore();
-  const installed = useGameState(game.slug).kind === 'installed';
+  const installed = useGameKind(game.slug) === 'installed';
   const rows: [string, string][] = [
     [t('game.studio'), game.studio],
     [t('game.release'), game.release],
