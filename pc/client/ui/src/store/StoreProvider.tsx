@@ -37,9 +37,12 @@ export function useStoreSelection<T>(select: (value: StoreValue) => T, same: (a:
 
 /**
  * The store value; draws again when a member this component has read changes (the actions
- * never do). Members are recorded as they are read, during the render or later.
+ * never do). Members are recorded as they are read, during the render or later, and each read
+ * gives the store's value of the moment: a member read for the first time (a part shown since,
+ * a handler) is never one kept from an older draw.
  */
 export function useStore(): StoreValue {
+  const store = useStoreContext();
   const read = useRef(new Set<PropertyKey>()).current;
   const value = useStoreSelection(
     (current) => current,
@@ -48,16 +51,17 @@ export function useStore(): StoreValue {
   return useMemo(
     () =>
       new Proxy(value, {
-        get(target, key, receiver) {
+        get(_, key) {
           read.add(key);
-          return Reflect.get(target, key, receiver);
+          return Reflect.get(store.getSnapshot(), key);
         },
-        ownKeys(target) {
-          for (const key of Reflect.ownKeys(target)) read.add(key);
-          return Reflect.ownKeys(target);
+        ownKeys() {
+          const keys = Reflect.ownKeys(store.getSnapshot());
+          for (const key of keys) read.add(key);
+          return keys;
         },
       }),
-    [value, read],
+    [value, read, store],
   );
 }
 
