@@ -137,24 +137,30 @@ export function launchClientOn(store, options = {}) {
   });
 }
 
-// Starts the client against a fake store whose archive host makes a download last
-// `downloadSeconds`, in a 1440×900 window, signs in with the demo account and installs each of
-// `games` (owned by it) from its page, opened from the catalogue, one after the other, until the
-// download bar shows the first. The store and the client stop at the end of the test `t`.
+// Starts the client against a fake store started with `storeArgs`, in a 1440×900 window, and
+// signs in with the demo account. The store and the client stop at the end of the test `t`.
 // Resolves to launch's result with the store.
-export async function launchDownloadingClient(t, { downloadSeconds, games }) {
-  const store = await startFakeStore(['--archive-rate', await archiveRateLasting(downloadSeconds)]);
+export async function launchSignedInClient(t, storeArgs = []) {
+  const store = await startFakeStore(storeArgs);
   t.after(store.stop);
   const app = await launchClientOn(store);
   t.after(app.stop);
-  const { driver } = app;
-  await sizeWindow(driver, 1440);
+  await sizeWindow(app.driver, 1440);
+  await signInThroughDialog(app.driver, DEMO_EMAIL, DEMO_PASSWORD);
+  return { ...app, store };
+}
 
-  await signInThroughDialog(driver, DEMO_EMAIL, DEMO_PASSWORD);
+// Starts the signed-in client against a fake store whose archive host makes a download last
+// `downloadSeconds`, and installs each of `games` (owned by the demo account) from its page,
+// opened from the catalogue, one after the other, until the download bar shows the first.
+// Resolves to launch's result with the store.
+export async function launchDownloadingClient(t, { downloadSeconds, games }) {
+  const app = await launchSignedInClient(t, ['--archive-rate', await archiveRateLasting(downloadSeconds)]);
+  const { driver } = app;
   for (const game of games) {
     await openStoreGame(driver, game);
     await click(driver, By.xpath("//main//button[starts-with(normalize-space(.), 'Installer')]"), `the install button of ${game}`);
     await waitFor(async () => (await textOf(driver, 'footer'))?.includes(games[0]), { what: 'the download bar' });
   }
-  return { ...app, store };
+  return app;
 }

@@ -15,13 +15,10 @@ import {
   DEMO_PASSWORD,
   doubleClickOnScreen,
   invoke,
-  launchClientOn,
   launchDownloadingClient,
+  launchSignedInClient,
   openStoreGame,
   screenshot,
-  signInThroughDialog,
-  sizeWindow,
-  startFakeStore,
   textOf,
   waitFor,
 } from '../harness/index.js';
@@ -55,13 +52,7 @@ const countClicks = (driver) =>
 const clicksSeen = (driver) => driver.executeScript('return window.__clicks');
 
 test('Enter twice on "Accepter" with slow answers accepts the request, refuses nobody and keeps the focus there', async (t) => {
-  const store = await startFakeStore(['--answer-delay', `/api/v1/me/friends=${FRIENDS_HELD_MS}`]);
-  t.after(store.stop);
-  const app = await launchClientOn(store);
-  t.after(app.stop);
-  const { driver } = app;
-  await sizeWindow(driver, 1440);
-  await signInThroughDialog(driver, DEMO_EMAIL, DEMO_PASSWORD);
+  const { driver, store } = await launchSignedInClient(t, ['--answer-delay', `/api/v1/me/friends=${FRIENDS_HELD_MS}`]);
   assert.deepEqual((await demoFriends(store.url)).incoming, ['kanto']);
 
   await click(driver, By.css('header button[aria-label="Amis"]'), 'the friends toggle');
@@ -96,13 +87,7 @@ test('Enter twice on "Accepter" with slow answers accepts the request, refuses n
 
 test('a double click on "Désinstaller" with the installed games shown uninstalls one game', async (t) => {
   // Two games of the demo library installed, one after the other.
-  const store = await startFakeStore();
-  t.after(store.stop);
-  const app = await launchClientOn(store);
-  t.after(app.stop);
-  const { driver } = app;
-  await sizeWindow(driver, 1440);
-  await signInThroughDialog(driver, DEMO_EMAIL, DEMO_PASSWORD);
+  const { driver } = await launchSignedInClient(t);
   const installed = async () => ((await invoke(driver, 'installed_games')).ok ?? []).map((game) => game.slug).sort();
   for (const [index, game] of ['Baolina Cup', 'Lemur Quest'].entries()) {
     await openStoreGame(driver, game);
