@@ -1,6 +1,7 @@
 // The download list with its games as the downloads view and the download bar show it. The
 // downloads view reads it in two parts, so that a download's progress draws only its own row:
 // the order of the rows, and each row.
+import { findGame } from '../../catalog/catalog';
 import { downloadRows, type DownloadRow, type DownloadRows } from '../../catalog/library';
 import type { CatalogGame } from '../../catalog/catalogGame';
 import type { StoreValue } from '../../store/createStore';
@@ -34,7 +35,7 @@ type Row = DownloadRow<DownloadEntry, CatalogGame>;
 
 function selectRow({ catalog, downloads }: StoreValue, slug: string): Row | undefined {
   const entry = downloads.find((download) => download.slug === slug);
-  const game = catalog.games.find((shown) => shown.slug === slug);
+  const game = findGame(catalog, slug);
   return entry && game ? { entry, game } : undefined;
 }
 
