@@ -3,6 +3,7 @@
 // many times a second, draws only what shows that download.
 import { createContext, useContext, useEffect, useMemo, useRef, useSyncExternalStore, type ReactNode } from 'react';
 import type { Store, StoreValue } from './createStore';
+import { storeReader } from './storeReader';
 import { installedEntry, type GameStatus } from './types';
 
 const StoreContext = createContext<Store | null>(null);
@@ -37,32 +38,15 @@ export function useStoreSelection<T>(select: (value: StoreValue) => T, same: (a:
 
 /**
  * The store value; draws again when a member this component has read changes (the actions
- * never do). Members are recorded as they are read, during the render or later, and each read
- * gives the store's value of the moment: a member read for the first time (a part shown since,
- * a handler) is never one kept from an older draw.
+ * never do). Each read gives the store's value of the moment, during the draw or later (a part
+ * shown since, a handler), and is compared at every store change with what the store then holds.
  */
 export function useStore(): StoreValue {
   const store = useStoreContext();
-  const read = useRef(new Set<PropertyKey>()).current;
-  const value = useStoreSelection(
-    (current) => current,
-    (a, b) => [...read].every((key) => Object.is(a[key as keyof StoreValue], b[key as keyof StoreValue])),
-  );
-  return useMemo(
-    () =>
-      new Proxy(value, {
-        get(_, key) {
-          read.add(key);
-          return Reflect.get(store.getSnapshot(), key);
-        },
-        ownKeys() {
-          const keys = Reflect.ownKeys(store.getSnapshot());
-          for (const key of keys) read.add(key);
-          return keys;
-        },
-      }),
-    [value, read, store],
-  );
+  const reader = useMemo(() => storeReader(store), [store]);
+  const version = useSyncExternalStore(store.subscribe, reader.version);
+  // A new value object at each change, for the hooks and memos that depend on it.
+  return useMemo(() => reader.value(), [reader, version]);
 }
 
 /** Where one game stands for the user: installed, downloading, owned or in the store. */
