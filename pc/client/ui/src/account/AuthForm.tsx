@@ -41,7 +41,8 @@ export function AuthForm({ mode, busy, error, onSubmit }: AuthFormProps) {
   const register = mode === 'register';
   const submit = (event: FormEvent<HTMLFormElement>) => {
     event.preventDefault();
-    // Busy, the form sends nothing: its button keeps the focus rather than being disabled.
+    // Busy, the form sends nothing; Enter in a field lands here too, and the button, marked busy,
+    // takes no press.
     if (busy) return;
     const data = new FormData(event.currentTarget);
     const text = (name: string) => String(data.get(name) ?? '');

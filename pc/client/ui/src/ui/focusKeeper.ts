@@ -5,8 +5,8 @@
 // the item or list now at its place in the same list; else to the nearest control within the
 // control's area (the main area, a panel marked `data-focus-area`, a modal dialog), else the area
 // itself; to the area's opener (`data-opens`) once the area is gone; to the main area when the
-// change opened another view. A control whose command is under way is not disabled: it keeps the
-// focus (`pressable.ts`), so no control lends it meanwhile.
+// change opened another view. A control whose command is under way is not disabled but marked
+// busy (`pressable.ts`): it keeps the focus, and the keeper has nothing to give back.
 // A focus move under way (from a `focusout` towards a control to that control's `focusin`) is
 // never a fall. Two falls are the user's and stay on the body: after a press of the pointer on a
 // bare part of the page that opens no other view, and when a control lets the focus go
