@@ -25,7 +25,7 @@ export interface FriendsState {
 }
 
 export interface FriendsStore {
-  /** The clock and timers of the panel (the search wait, the copied mark, presence ages). */
+  /** The clock and timers of the panel (the search wait, the copied mark, presence ages) and of the bell (ages). */
   timers: Timers;
   getSnapshot(): FriendsState;
   subscribe(listener: () => void): () => void;
