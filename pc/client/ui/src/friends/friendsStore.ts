@@ -25,7 +25,7 @@ export interface FriendsState {
 }
 
 export interface FriendsStore {
-  /** The clock and timers of the panel (the search wait, the copied mark, presence ages) and of the bell (ages). */
+  /** The clock and timers of the panel (search wait, copied mark, presence ages) and the bell's ages. */
   timers: Timers;
   getSnapshot(): FriendsState;
   subscribe(listener: () => void): () => void;
