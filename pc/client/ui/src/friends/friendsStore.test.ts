@@ -1,4 +1,4 @@
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { installFakeShell, settle, type FakeShell } from '../../tests/support/fakeShell';
 import { friendsRoutes, memoryStorage, overview, person } from '../../tests/support/friends';
 import { createFriendsStore, friendsOpenKey } from './friendsStore';
@@ -102,6 +102,39 @@ describe('the friends store', () => {
     shell.release('friends_api', { result: overview({ friends: [lina] }) });
     await settle();
     expect(friends.getSnapshot().data?.friends).toEqual([lina]);
+  });
+
+  it('runs one request at a time per person; the marks end with the session and an old request clears no new mark', async () => {
+    shell = installFakeShell(answers());
+    const friends = createFriendsStore({ storage: memoryStorage() });
+    const busy = () => [...friends.getSnapshot().busy];
+    const held = () => {
+      let finish!: () => void;
+      const task = vi.fn(() => new Promise<void>((resolve) => (finish = resolve)));
+      return { task, finish: () => finish() };
+    };
+    const stop = friends.syncSession('u-1');
+    const old = held();
+    const again = held();
+    void friends.runFor('lina', old.task);
+    void friends.runFor('lina', again.task);
+    void friends.runFor('tojo', async () => {});
+    expect([old.task, again.task].map((task) => task.mock.calls.length)).toEqual([1, 0]);
+    expect(busy()).toEqual(['lina', 'tojo']);
+    await settle();
+    expect(busy()).toEqual(['lina']);
+    stop();
+    expect(busy()).toEqual([]);
+    friends.syncSession('u-2');
+    const fresh = held();
+    void friends.runFor('lina', fresh.task);
+    expect(fresh.task).toHaveBeenCalledOnce();
+    old.finish();
+    await settle();
+    expect(busy()).toEqual(['lina']);
+    fresh.finish();
+    await settle();
+    expect(busy()).toEqual([]);
   });
 
   it('reloads on every "friends" event and keeps the lists when a reload fails', async () => {

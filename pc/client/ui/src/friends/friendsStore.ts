@@ -4,6 +4,10 @@
 // Refreshes: one runs at a time. A refresh asked for while one runs (its request is already on
 // its way, so its answer may miss the change) queues one follow-up refresh that every such
 // caller waits for. Answers of a session that has ended (sign-out, another user) are dropped.
+//
+// Requests for a person (add, accept, remove…): one at a time per person, kept here rather than in
+// the panel, so a panel shut and opened again still knows what is under way. The marks go with
+// the session: cleared when it ends, and a request of an ended session never clears a newer mark.
 import { isInShell, subscribe } from '../bridge/native';
 import { browserTimers, type Timers } from '../store/createStore';
 import { friendsRequests } from './friendsApi';
@@ -16,10 +20,12 @@ export interface FriendsState {
   /** The last overview; null while not loaded or nobody is signed in. */
   data: FriendsOverview | null;
   suggestions: FriendPerson[];
+  /** The people with a request under way. */
+  busy: ReadonlySet<string>;
 }
 
 export interface FriendsStore {
-  /** The clock and timers of the panel (the search wait, the copied mark, presence ages). */
+  /** The clock and timers of the panel (search wait, copied mark, presence ages) and the bell's ages. */
   timers: Timers;
   getSnapshot(): FriendsState;
   subscribe(listener: () => void): () => void;
@@ -27,6 +33,11 @@ export interface FriendsStore {
   setOpen(open: boolean): void;
   /** Reloads the lists (and, while open, the suggestions); never rejects. */
   refresh(): Promise<void>;
+  /**
+   * Runs `task` (a request for `username` and what follows its answer) unless one for that person
+   * is under way: then nothing runs. The person is busy until the task settles.
+   */
+  runFor(username: string, task: () => Promise<void>): Promise<void>;
   /**
    * Starts the session of the signed-in user (null: nobody): loads the lists and reloads them on
    * every "friends" event. Returns the function that ends it: the lists are cleared and answers
@@ -49,7 +60,7 @@ export interface FriendsOptions {
 }
 
 export function createFriendsStore({ storage = localStorage, timers = browserTimers }: FriendsOptions = {}): FriendsStore {
-  let state: FriendsState = { open: readOpen(storage), data: null, suggestions: [] };
+  let state: FriendsState = { open: readOpen(storage), data: null, suggestions: [], busy: new Set() };
   const listeners = new Set<() => void>();
   /** Bumped when a session starts or ends. */
   let session = 0;
@@ -83,6 +94,24 @@ export function createFriendsStore({ storage = localStorage, timers = browserTim
     return current;
   }
 
+  function mark(username: string, on: boolean) {
+    const busy = new Set(state.busy);
+    if (on) busy.add(username);
+    else busy.delete(username);
+    update({ busy });
+  }
+
+  async function runFor(username: string, task: () => Promise<void>) {
+    if (state.busy.has(username)) return;
+    const asked = session;
+    mark(username, true);
+    try {
+      await task();
+    } finally {
+      if (asked === session) mark(username, false);
+    }
+  }
+
   function refresh(): Promise<void> {
     if (!isInShell()) return Promise.resolve();
     if (!running) return start();
@@ -114,6 +143,7 @@ export function createFriendsStore({ storage = localStorage, timers = browserTim
       if (open) void refresh();
     },
     refresh,
+    runFor,
     syncSession(userId) {
       if (userId === null || !isInShell()) return () => {};
       const mine = ++session;
@@ -127,7 +157,7 @@ export function createFriendsStore({ storage = localStorage, timers = browserTim
         session++;
         running = null;
         followUp = null;
-        update({ data: null, suggestions: [] });
+        update({ data: null, suggestions: [], busy: new Set() });
       };
     },
   };

@@ -1,6 +1,14 @@
 import { describe, expect, it } from 'vitest';
 import { person } from '../../tests/support/friends';
-import { formatLastSeen, mutualText, presenceGroups, presenceText, presenceTone } from './presence';
+import {
+  formatLastSeen,
+  lastSeenChangesAt,
+  mutualText,
+  presenceChangesAt,
+  presenceGroups,
+  presenceText,
+  presenceTone,
+} from './presence';
 
 const now = Date.parse('2026-03-10T12:00:00Z');
 const ago = (ms: number) => new Date(now - ms).toISOString();
@@ -32,6 +40,29 @@ describe('presence', () => {
     [95 * 1440 * minute, 'il y a 3 mois'],
   ])('seen %i ms ago reads "%s"', (ms, text) => {
     expect(formatLastSeen(ago(ms), now)).toBe(text);
+  });
+
+  it.each([
+    ['a moment ago', 0, 'il y a 1 minute', 'il y a 2 minutes'],
+    ['in the future', -5 * minute, 'il y a 1 minute', 'il y a 2 minutes'],
+    ['in the minutes', 7 * minute + 29_999, 'il y a 7 minutes', 'il y a 8 minutes'],
+    ['at the last minute', 59 * minute, 'il y a 59 minutes', 'il y a 1 heure'],
+    ['in the hours', 89 * minute, 'il y a 1 heure', 'il y a 2 heures'],
+    ['at the last hour', 1439 * minute, 'il y a 24 heures', 'hier'],
+    ['in the days', 3 * 1440 * minute, 'il y a 3 jours', 'il y a 4 jours'],
+    ['at the last day', 43199 * minute, 'il y a 30 jours', 'le mois dernier'],
+    ['in the months', 95 * 1440 * minute, 'il y a 3 mois', 'il y a 4 mois'],
+  ])('seen %s (%i ms ago): "%s" holds until the moment it reads "%s"', (_, ms, text, next) => {
+    const at = lastSeenChangesAt(ago(ms), now)!;
+    expect(at).toBeGreaterThan(now);
+    expect([formatLastSeen(ago(ms), at - 1), formatLastSeen(ago(ms), at)]).toEqual([text, next]);
+  });
+
+  it('changes with time only as "Vu il y a …"', () => {
+    expect(presenceChangesAt({ status: 'offline', last_seen: ago(0) }, now)).toBe(now + 90_000);
+    for (const presence of [{ status: 'online', last_seen: ago(0) }, { status: 'offline' }, { status: 'offline', last_seen: 'hier' }]) {
+      expect(presenceChangesAt(presence, now)).toBeUndefined();
+    }
   });
 
   it('groups friends not offline first, in the server order; no presence counts as offline', () => {

@@ -26,15 +26,38 @@ export function presenceGroups(friends: readonly FriendPerson[]): { online: Frie
 
 const relative = new Intl.RelativeTimeFormat('fr-FR', { numeric: 'auto' });
 
+/** The units of a last-seen age, in minutes: each for ages (in whole minutes) below `below`. */
+const seenUnits = [
+  { unit: 'minute', minutes: 1, below: 60 },
+  { unit: 'hour', minutes: 60, below: 1440 },
+  { unit: 'day', minutes: 1440, below: 43200 },
+  { unit: 'month', minutes: 43200, below: Infinity },
+] as const;
+
+/** The age of `time` rounded to whole minutes, then to its unit (at least 1); none when unreadable. */
+function seenAge(time: string, now: number) {
+  const at = Date.parse(time);
+  if (Number.isNaN(at)) return undefined;
+  const minutes = Math.round((now - at) / 60_000);
+  const step = seenUnits.find(({ below }) => minutes < below) ?? seenUnits[3];
+  return { at, step, count: Math.max(Math.round(minutes / step.minutes), 1) };
+}
+
 /** How long ago `time` was, in minutes, hours, days or months of 30 days; empty when unreadable. */
 export function formatLastSeen(time: string, now: number): string {
-  const at = Date.parse(time);
-  if (Number.isNaN(at)) return '';
-  const m = Math.round((now - at) / 60_000);
-  if (m < 60) return relative.format(-Math.max(m, 1), 'minute');
-  if (m < 1440) return relative.format(-Math.round(m / 60), 'hour');
-  if (m < 43200) return relative.format(-Math.round(m / 1440), 'day');
-  return relative.format(-Math.round(m / 43200), 'month');
+  const age = seenAge(time, now);
+  return age ? relative.format(-age.count, age.step.unit) : '';
+}
+
+/** The moment the text of `formatLastSeen` next changes; none when unreadable. */
+export function lastSeenChangesAt(time: string, now: number): number | undefined {
+  const age = seenAge(time, now);
+  if (!age) return undefined;
+  const { at, step, count } = age;
+  // The next count (halves round up), or the next unit, whichever comes first…
+  const minutes = Math.min(Math.ceil(step.minutes * (count + 0.5)), step.below);
+  // …reached half a minute before, when the age rounds to that many minutes.
+  return at + minutes * 60_000 - 30_000;
 }
 
 /** "Joue à …", "Vu il y a …", or the status's own text. */
@@ -47,6 +70,12 @@ export function presenceText(presence: FriendPresence, now: number): string {
     if (when) return i18n.t('friends.presence.seen', { when });
   }
   return i18n.t(`friends.presence.${tone === 'in_game' ? 'online' : tone}`);
+}
+
+/** The moment `presenceText` next changes: only a "Vu il y a …" text changes with time. */
+export function presenceChangesAt(presence: FriendPresence, now: number): number | undefined {
+  const seen = presenceTone(presence) === 'offline' ? presence.last_seen : undefined;
+  return seen ? lastSeenChangesAt(seen, now) : undefined;
 }
 
 /** Second line of a result or suggestion: friends in common, else the user name. */

@@ -1,14 +1,14 @@
-// The panel's actions: one command at a time per person (a press while one for that person is
-// under way sends nothing), a toast for the outcome, then a reload.
-import { useRef, useState } from 'react';
+// The panel's actions: a request for a person through the friends store (which keeps one at a
+// time per person, so a press while one is under way sends nothing), a toast for the outcome,
+// then a reload.
 import { useStore } from '../store/StoreProvider';
 import { i18n } from '../i18n/setup';
 import { friendsErrorText } from './errors';
-import { useFriends } from './FriendsProvider';
+import { useFriends, useFriendsStore } from './FriendsProvider';
 import { answerRelation } from './types';
 
 export interface FriendAction {
-  /** True while a command for `username` is under way. */
+  /** True while a request for `username` is under way. */
   busy(username: string): boolean;
   /**
    * Runs `request` for `username`, unless one for that person is under way; `successKey` names
@@ -21,29 +21,19 @@ export interface FriendAction {
 export function useFriendAction(onRelation: (username: string, relation: string) => void): FriendAction {
   const { toast } = useStore();
   const friends = useFriends();
-  // The people with a command under way: the ref at once for the next press, the state for the look.
-  const running = useRef(new Set<string>());
-  const [shown, setShown] = useState<ReadonlySet<string>>(running.current);
-  const mark = (username: string, on: boolean) => {
-    if (on) running.current.add(username);
-    else running.current.delete(username);
-    setShown(new Set(running.current));
-  };
+  const { busy } = useFriendsStore();
 
-  async function run(username: string, request: () => Promise<unknown>, successKey?: string) {
-    if (running.current.has(username)) return;
-    mark(username, true);
-    try {
-      const relation = answerRelation(await request());
-      if (successKey) toast(i18n.t(relation === 'friend' ? 'friends.ok.friend' : successKey), 'success');
-      await friends.refresh();
-      if (relation !== undefined) onRelation(username, relation);
-    } catch (code) {
-      toast(friendsErrorText(code), 'info');
-    } finally {
-      mark(username, false);
-    }
-  }
+  const run = (username: string, request: () => Promise<unknown>, successKey?: string) =>
+    friends.runFor(username, async () => {
+      try {
+        const relation = answerRelation(await request());
+        if (successKey) toast(i18n.t(relation === 'friend' ? 'friends.ok.friend' : successKey), 'success');
+        await friends.refresh();
+        if (relation !== undefined) onRelation(username, relation);
+      } catch (code) {
+        toast(friendsErrorText(code), 'info');
+      }
+    });
 
-  return { busy: (username) => shown.has(username), run };
+  return { busy: (username) => busy.has(username), run };
 }

@@ -1,5 +1,11 @@
 import { describe, expect, it } from 'vitest';
-import { describeNotification, formatNotificationTime, linkAddress, localPicture } from './describe';
+import {
+  describeNotification,
+  formatNotificationTime,
+  linkAddress,
+  localPicture,
+  notificationTimeChangesAt,
+} from './describe';
 
 const nnbsp = '\u202f';
 
@@ -37,8 +43,26 @@ describe('notification texts', () => {
     expect(formatNotificationTime(new Date(now - seconds * 1000).toISOString(), now)).toBe(text);
   });
 
-  it('gives no age for an unreadable time', () => {
+  it.each([
+    ['just now', 0, 'maintenant', 'il y a 1 seconde'],
+    ['in the future', -3000, 'dans 3 secondes', 'dans 2 secondes'],
+    ['in the seconds', 30_400, 'il y a 30 secondes', 'il y a 31 secondes'],
+    ['at the last second', 59_600, 'il y a 60 secondes', 'il y a 1 minute'],
+    ['in the minutes', 5 * 60_000, 'il y a 5 minutes', 'il y a 6 minutes'],
+    ['at the last minute', 3_599_000, 'il y a 60 minutes', 'il y a 1 heure'],
+    ['in the hours', 2 * 3_600_000, 'il y a 2 heures', 'il y a 3 heures'],
+    ['at the last hour', 86_399_000, 'il y a 24 heures', 'hier'],
+    ['in the days', 3 * 86_400_000, 'il y a 3 jours', 'il y a 4 jours'],
+  ])('%s (%i ms old): "%s" holds until the moment it reads "%s"', (_, ms, text, next) => {
+    const time = new Date(now - ms).toISOString();
+    const at = notificationTimeChangesAt(time, now)!;
+    expect(at).toBeGreaterThan(now);
+    expect([formatNotificationTime(time, at - 1), formatNotificationTime(time, at)]).toEqual([text, next]);
+  });
+
+  it('gives no age, and no moment it changes, for an unreadable time', () => {
     expect(formatNotificationTime('', now)).toBe('');
+    expect(notificationTimeChangesAt('', now)).toBeUndefined();
   });
 });
 

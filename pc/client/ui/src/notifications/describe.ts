@@ -65,15 +65,38 @@ export function describeNotification({ kind, data }: Pick<NotificationItem, 'kin
 
 const relative = new Intl.RelativeTimeFormat('fr-FR', { numeric: 'auto' });
 
+/** The units of a notification's age, in seconds: each while the signed age is above `above`. */
+const ageUnits = [
+  { unit: 'second', seconds: 1, above: -60 },
+  { unit: 'minute', seconds: 60, above: -3600 },
+  { unit: 'hour', seconds: 3600, above: -86400 },
+  { unit: 'day', seconds: 86400, above: -Infinity },
+] as const;
+
+/** The signed age of `time` (negative in the past) rounded to its unit; none when unreadable. */
+function notificationAge(time: string, now: number) {
+  const at = Date.parse(time);
+  if (Number.isNaN(at)) return undefined;
+  const seconds = (at - now) / 1000;
+  const step = ageUnits.find(({ above }) => seconds > above) ?? ageUnits[3];
+  return { at, step, count: Math.round(seconds / step.seconds) };
+}
+
 /** Seconds, minutes, hours, then days however old; empty when the time is unreadable. */
 export function formatNotificationTime(time: string, now: number): string {
-  const at = Date.parse(time);
-  if (Number.isNaN(at)) return '';
-  const s = (at - now) / 1000;
-  if (s > -60) return relative.format(Math.round(s), 'second');
-  if (s > -3600) return relative.format(Math.round(s / 60), 'minute');
-  if (s > -86400) return relative.format(Math.round(s / 3600), 'hour');
-  return relative.format(Math.round(s / 86400), 'day');
+  const age = notificationAge(time, now);
+  return age ? relative.format(age.count, age.step.unit) : '';
+}
+
+/** The moment the text of `formatNotificationTime` next changes; none when unreadable. */
+export function notificationTimeChangesAt(time: string, now: number): number | undefined {
+  const age = notificationAge(time, now);
+  if (!age) return undefined;
+  const { at, step, count } = age;
+  // The count drops once the age is past half a unit below it (a half rounds up, so a
+  // millisecond after), or the next unit starts at this one's end.
+  const rounded = at + (0.5 - count) * step.seconds * 1000 + 1;
+  return Math.min(rounded, at - step.above * 1000);
 }
 
 /** The picture of an item's own: store placeholders point at the page's embedded copies. */

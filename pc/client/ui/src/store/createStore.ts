@@ -55,6 +55,7 @@ export interface StoreValue extends Omit<StoreData, 'history'>, StoreActions {
 export interface Timers {
   now(): number;
   setTimeout(run: () => void, ms: number): unknown;
+  clearTimeout(id: unknown): void;
   setInterval(run: () => void, ms: number): unknown;
   clearInterval(id: unknown): void;
 }
@@ -77,6 +78,7 @@ export interface Store {
 export const browserTimers: Timers = {
   now: () => Date.now(),
   setTimeout: (run, ms) => setTimeout(run, ms),
+  clearTimeout: (id) => clearTimeout(id as ReturnType<typeof setTimeout>),
   setInterval: (run, ms) => setInterval(run, ms),
   clearInterval: (id) => clearInterval(id as ReturnType<typeof setInterval>),
 };

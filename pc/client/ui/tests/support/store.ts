@@ -12,9 +12,14 @@ import { summary } from './summary';
 export interface ManualTimers extends Timers {
   /** Moves the clock on by `ms`, running every timer that falls due, in order. */
   advance(ms: number): void;
+  /** How many timers wait to run. */
+  pending(): number;
 }
 
-export function manualTimers(start = 1_700_000_000_000): ManualTimers {
+/** Where the hand-driven clock starts. */
+export const testClockStart = 1_700_000_000_000;
+
+export function manualTimers(start = testClockStart): ManualTimers {
   let now = start;
   let nextId = 1;
   const due = new Map<number, { at: number; run: () => void; every?: number }>();
@@ -30,7 +35,9 @@ export function manualTimers(start = 1_700_000_000_000): ManualTimers {
       due.set(id, { at: now + ms, run, every: ms });
       return id;
     },
+    clearTimeout: (id) => due.delete(id as number),
     clearInterval: (id) => due.delete(id as number),
+    pending: () => due.size,
     advance(ms) {
       const end = now + ms;
       for (;;) {

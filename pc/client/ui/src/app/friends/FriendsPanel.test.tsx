@@ -9,6 +9,7 @@ import {
   signedInStart,
   type RenderedWithFriends,
 } from '../../../tests/support/friends';
+import { testClockStart } from '../../../tests/support/store';
 import { FriendsPanel } from './FriendsPanel';
 
 let mounted: RenderedWithFriends | undefined;
@@ -80,6 +81,23 @@ describe('the friends panel', () => {
     void mounted!.friends.refresh();
     await wait();
     expect(within(section('Mes amis')).getByText(/pas encore d'amis/)).toBeTruthy();
+  });
+
+  it('keeps "Vu il y a …" true while shown, with a timer only while the panel is there', async () => {
+    const seen = new Date(testClockStart - 59 * 60_000).toISOString();
+    await mount({
+      'GET /api/v1/me/friends': { result: overview({ friends: [person('fara', { presence: { status: 'offline', last_seen: seen } })] }) },
+    });
+    const presence = () => within(section('Hors ligne')).getByText(/^Vu /).textContent;
+    expect(presence()).toBe('Vu il y a 59 minutes');
+    await wait(30_000 - 1);
+    expect(presence()).toBe('Vu il y a 59 minutes');
+    await wait(1);
+    expect(presence()).toBe('Vu il y a 1 heure');
+    mounted!.unmount();
+    // The store's own ticking stopped too, nothing is left to run.
+    mounted!.running.stopStore();
+    expect(mounted!.running.timers.pending()).toBe(0);
   });
 
   it('searches 250 ms after the last change, from 2 characters besides a leading "@"', async () => {

@@ -4,17 +4,17 @@ import type { FormEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useFriends, useFriendsStore } from '../../friends/FriendsProvider';
 import { friendsRequests } from '../../friends/friendsApi';
-import { mutualText, presenceGroups, presenceText } from '../../friends/presence';
+import { mutualText, presenceGroups } from '../../friends/presence';
 import type { FriendPerson } from '../../friends/types';
 import { useFriendAction } from '../../friends/useFriendAction';
 import { searchMaxLength, useFriendSearch } from '../../friends/useFriendSearch';
 import { Icon } from '../../ui/icons';
 import { button, buttonRadius, field, surface } from '../../ui/patterns';
 import { BlockedList } from './BlockedList';
-import { FriendMenu } from './FriendMenu';
+import { FriendRow } from './FriendRow';
 import { FriendsSection } from './FriendsSection';
 import { InviteBox } from './InviteBox';
-import { friendTone, PersonRow } from './PersonRow';
+import { PersonRow } from './PersonRow';
 import { RelationAction } from './RelationAction';
 import { RowButton } from './RowButton';
 
@@ -55,21 +55,13 @@ export function FriendsPanel() {
     </PersonRow>
   );
 
-  const now = friends.timers.now();
   const friendRow = (person: FriendPerson) => (
-    <PersonRow
+    <FriendRow
       key={person.username}
       person={person}
-      detail={person.presence ? presenceText(person.presence, now) : `@${person.username}`}
-      tone={friendTone(person)}
-    >
-      <FriendMenu
-        name={person.display_name}
-        username={person.username}
-        onRemove={() => void remove(person.username)}
-        onBlock={() => void block(person.username)}
-      />
-    </PersonRow>
+      onRemove={() => void remove(person.username)}
+      onBlock={() => void block(person.username)}
+    />
   );
 
   const groups = data ? presenceGroups(data.friends) : null;

@@ -40,6 +40,7 @@ async function mount(open: boolean, incoming = [person('kanto')]) {
           'GET /api/v1/me/friends/suggestions': { result: [] },
           'GET /api/v1/me/friends/invite': { result: { code: 'abc' } },
           'GET /api/v1/me/friends': { result: overview({ incoming }) },
+          'POST /api/v1/me/friends/kanto/accept': { result: { relation: 'friend' } },
         }),
       },
     },
@@ -78,6 +79,27 @@ describe('the friends widgets in the frame', () => {
     fireEvent.click(screen.getByRole('button', { name: /Inviter avec un lien/ }));
     await act(() => settle(10));
     expect(inviteAsks()).toBe(2);
+  });
+
+  it('keeps a request under way through the panel shut and opened again: a second press sends nothing', async () => {
+    await mount(true);
+    const shell = mounted!.running.shell!;
+    const accept = () => screen.getByRole('button', { name: 'Accepter' });
+    const accepts = () => shell.calls.filter((call) => call.args.path === '/api/v1/me/friends/kanto/accept').length;
+    shell.hold('friends_api');
+    fireEvent.click(accept());
+    fireEvent.click(screen.getByRole('button', { name: 'Fermer le panneau Amis' }));
+    expect(panel()).toBeNull();
+    fireEvent.click(toggle()!);
+    expect(accept().getAttribute('aria-busy')).toBe('true');
+    fireEvent.click(accept());
+    expect(accepts()).toBe(1);
+    while (shell.heldCount('friends_api') > 0) {
+      shell.release('friends_api');
+      await act(() => settle(10));
+    }
+    expect(accept().getAttribute('aria-busy')).toBeNull();
+    expect(accepts()).toBe(1);
   });
 
   it('signing out removes the toggle, the bell and the panel at once; the panel is open again at the next sign-in', async () => {

@@ -1,6 +1,8 @@
 // The panel's small buttons: accent when primary, else outlined. Each acts on its row's person:
-// busy while a command for that person is under way (the turning loader on the one pressed,
-// `working`), it keeps the focus and takes no press (`pressable`).
+// busy while a command for that person is under way, it keeps the focus and takes no press
+// (`pressable`). A busy button shows the turning loader in place of its content unless `working`
+// is false, whichever of the row's buttons was pressed: in a received request's row "Refuser"
+// never shows it, so a refusal turns the loader on "Accepter".
 import type { ReactNode } from 'react';
 import { Icon } from '../../ui/icons';
 import { button, buttonRadius } from '../../ui/patterns';
@@ -10,7 +12,7 @@ export interface RowButtonProps {
   primary?: boolean;
   /** A command for the row's person is under way. */
   busy?: boolean;
-  /** This button's own command is the one under way: it shows the loader. */
+  /** Shows the loader in place of the content; by default, while busy. */
   working?: boolean;
   onClick: () => void;
   label: string;

@@ -1,8 +1,17 @@
 // One notification of the bell's list: its picture, title, body and age, and the unread dot.
+// The age is drawn again whenever its text changes while shown, on the friends store's clock
+// (the bell has none of its own).
 import { Avatar } from '../../ui/Avatar';
 import { Icon } from '../../ui/icons';
 import { badge } from '../../ui/patterns';
-import { describeNotification, formatNotificationTime, localPicture } from '../../notifications/describe';
+import { useFriends } from '../../friends/FriendsProvider';
+import { useLiveNow } from '../../lib/useLiveNow';
+import {
+  describeNotification,
+  formatNotificationTime,
+  localPicture,
+  notificationTimeChangesAt,
+} from '../../notifications/describe';
 import type { NotificationItem } from '../../notifications/items';
 
 const text = (value: unknown) => (typeof value === 'string' ? value : undefined);
@@ -33,6 +42,8 @@ function NotificationPicture({ item, icon }: { item: NotificationItem; icon: key
 
 export function NotificationRow({ item, onPress }: { item: NotificationItem; onPress: () => void }) {
   const { title, body, icon } = describeNotification(item);
+  const { timers } = useFriends();
+  const now = useLiveNow(timers, (at) => notificationTimeChangesAt(item.created_at, at));
   return (
     <button
       type="button"
@@ -44,7 +55,7 @@ export function NotificationRow({ item, onPress }: { item: NotificationItem; onP
       <span className="min-w-0 flex-1">
         <span className={`block text-sm ${item.read ? 'text-white/80' : 'font-semibold'}`}>{title}</span>
         {body && <span className="block text-xs text-muted">{body}</span>}
-        <span className="block text-[11px] text-muted">{formatNotificationTime(item.created_at, Date.now())}</span>
+        <span className="block text-[11px] text-muted">{formatNotificationTime(item.created_at, now)}</span>
       </span>
       {!item.read && <span aria-hidden="true" className={`mt-1.5 shrink-0 ${badge.unread}`} />}
     </button>

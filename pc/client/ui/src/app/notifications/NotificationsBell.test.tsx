@@ -3,6 +3,7 @@ import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { commandNames, settle, type Reply } from '../../../tests/support/fakeShell';
 import { renderWithFriends, signedInStart, type RenderedWithFriends } from '../../../tests/support/friends';
 import { patienceMs } from '../../../tests/support/patience';
+import { testClockStart } from '../../../tests/support/store';
 import type { NotificationItem } from '../../notifications/items';
 import { NotificationsBell, unreadBadge } from './NotificationsBell';
 
@@ -51,6 +52,22 @@ const press = async (element: HTMLElement) => {
 const rows = () => within(panel()).getAllByRole('button').filter((button) => button.dataset.read !== undefined);
 
 describe('the notifications bell', () => {
+  it('keeps ages true while the panel is open, with a timer only while it is', async () => {
+    const created_at = new Date(testClockStart - 60_000).toISOString();
+    await mount({ result: { items: [item(1, { created_at })], unread: 1 } });
+    const timers = mounted!.running.timers;
+    const idle = timers.pending();
+    await press(bell());
+    const age = () => within(rows()[0]!).getByText(/^il y a/).textContent;
+    expect(age()).toBe('il y a 1 minute');
+    act(() => timers.advance(30_000));
+    expect(age()).toBe('il y a 1 minute');
+    act(() => timers.advance(1));
+    expect(age()).toBe('il y a 2 minutes');
+    await press(bell());
+    expect(timers.pending()).toBe(idle);
+  });
+
   it.each([
     [0, ''],
     [1, '1'],

@@ -1,0 +1,23 @@
+// The clock's time for a text drawn from it (an age such as "il y a 5 minutes"), with the
+// component drawn again at the moment that text next changes. One timer per shown text, set for
+// that moment rather than a fixed tick, and only while the component is mounted: a shut panel
+// costs nothing.
+import { useEffect, useReducer } from 'react';
+import type { Timers } from '../store/createStore';
+
+/**
+ * The time of `timers` for this draw. `changesAt(now)` gives the moment what is drawn from it
+ * next changes (undefined: never); the component draws again then.
+ */
+export function useLiveNow(timers: Timers, changesAt: (now: number) => number | undefined): number {
+  const [draws, redraw] = useReducer((count: number) => count + 1, 0);
+  const now = timers.now();
+  const at = changesAt(now);
+  // `draws` sets the timer again should it have run before the text changed.
+  useEffect(() => {
+    if (at === undefined) return;
+    const timer = timers.setTimeout(redraw, Math.max(at - timers.now(), 1));
+    return () => timers.clearTimeout(timer);
+  }, [timers, at, draws]);
+  return now;
+}
