@@ -33,7 +33,7 @@ export function useFriendSearch(): FriendSearch {
 
   useEffect(
     () => () => {
-      timers.clearInterval(pending.current);
+      timers.clearTimeout(pending.current);
       latest.current++;
     },
     [timers],
@@ -42,7 +42,7 @@ export function useFriendSearch(): FriendSearch {
   function setText(typed: string) {
     const next = typed.slice(0, searchMaxLength);
     setShown(next);
-    timers.clearInterval(pending.current);
+    timers.clearTimeout(pending.current);
     const asked = ++latest.current;
     const q = searchQuery(next);
     if (q === null) {

@@ -12,7 +12,7 @@ export function CopyLinkButton({ text, label, done }: { text: string; label: str
   useEffect(() => {
     if (!copied) return;
     const timer = timers.setTimeout(() => setCopied(false), copiedShownMs);
-    return () => timers.clearInterval(timer);
+    return () => timers.clearTimeout(timer);
   }, [copied, timers]);
   const copy = () =>
     Promise.resolve()
