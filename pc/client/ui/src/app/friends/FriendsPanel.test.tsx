@@ -250,6 +250,27 @@ describe('the friends panel', () => {
     expect(document.activeElement).toBe(nextRow);
   });
 
+  it('leaves the focus on a search result\'s row once "Débloquer" became "Ajouter": a second Enter sends no request', async () => {
+    await mount({
+      'GET /api/v1/users/search': { result: [person('troll42', { relation: 'blocked' })] },
+      'DELETE /api/v1/me/blocks/': { result: { relation: 'none' } },
+      'POST /api/v1/me/friends': { result: { relation: 'outgoing' } },
+    });
+    type('troll');
+    await wait(250);
+    const result = within(section('Résultats'));
+    const unblock = result.getByRole('button', { name: 'Débloquer' });
+    act(() => unblock.focus());
+    fireEvent.click(unblock, { detail: 0 });
+    await wait();
+    expect(result.getByRole('button', { name: 'Ajouter' })).toBeTruthy();
+    expect(document.activeElement).toBe(unblock.closest('[data-item]'));
+
+    fireEvent.click(document.activeElement!, { detail: 0 });
+    await wait();
+    expect(requests().filter((request) => request.startsWith('POST'))).toEqual([]);
+  });
+
   it('encodes user names in paths', async () => {
     await mount({ 'GET /api/v1/users/search': { result: [person('a/../b?c', { relation: 'blocked' })] } });
     type('a/');
