@@ -92,3 +92,18 @@ export async function pushNotification(storeUrl, notification) {
   });
   assert.equal(response.status, 201, await response.text());
 }
+
+// The demo account's friends lists as the store at `storeUrl` holds them: the user names of its
+// friends, of the requests it received and of those it sent.
+export async function demoFriends(storeUrl) {
+  const { token } = await fetch(`${storeUrl}/api/v1/auth/login`, {
+    method: 'POST',
+    headers: { 'content-type': 'application/json' },
+    body: JSON.stringify({ email: DEMO_EMAIL, password: DEMO_PASSWORD }),
+  }).then((response) => response.json());
+  const lists = await fetch(`${storeUrl}/api/v1/me/friends`, { headers: { authorization: `Bearer ${token}` } }).then((response) =>
+    response.json(),
+  );
+  const names = (people) => people.map((person) => person.username);
+  return { friends: names(lists.friends), incoming: names(lists.incoming), outgoing: names(lists.outgoing) };
+}

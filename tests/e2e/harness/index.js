@@ -22,6 +22,7 @@ export {
   DEMO_EMAIL,
   DEMO_PASSWORD,
   archiveRateLasting,
+  demoFriends,
   demoSeed,
   friendRequestToDemo,
   pushNotification,

@@ -104,18 +104,25 @@ test('the keyboard walks the title bar and the menus without losing the focus', 
   const lina = 'aside button[aria-label="Plus d\'actions : Lina Rakoto"]';
   await waitFor(() => findCss(driver, lina), { what: "Lina's menu in the friends panel" });
   await focusOn(driver, lina);
+  // The confirmation step opens on "Retour", the choice that changes nothing.
   assert.deepEqual(await walk(driver, [Key.ENTER, Key.ARROW_DOWN, Key.ENTER]), [
     'Voir le profil',
     'Retirer de mes amis',
-    'Confirmer',
+    'Retour',
   ]);
   await screenshot(driver, 'focus-friend-menu-confirm');
-  assert.deepEqual(await walk(driver, [Key.ARROW_DOWN, Key.ENTER, Key.ESCAPE]), [
+  assert.deepEqual(await walk(driver, [Key.ARROW_DOWN, Key.ARROW_DOWN, Key.ENTER, Key.ESCAPE]), [
+    'Confirmer',
     'Retour',
     'Voir le profil',
     "Plus d'actions : Lina Rakoto",
   ]);
-  assert.deepEqual(await walk(driver, [Key.ENTER, Key.ARROW_DOWN, Key.ENTER]), ['Voir le profil', 'Retirer de mes amis', 'Confirmer']);
+  assert.deepEqual(await walk(driver, [Key.ENTER, Key.ARROW_DOWN, Key.ENTER, Key.HOME]), [
+    'Voir le profil',
+    'Retirer de mes amis',
+    'Retour',
+    'Confirmer',
+  ]);
   // "Confirmer" gives the focus back to Lina's menu button; her row goes with the reload, and the
   // focus passes to the control that takes its place.
   await walk(driver, [Key.ENTER]);

@@ -11,8 +11,7 @@ import { By, Key } from 'selenium-webdriver';
 import {
   buttonByText,
   click,
-  DEMO_EMAIL,
-  DEMO_PASSWORD,
+  demoFriends,
   doubleClickOnScreen,
   invoke,
   launchDownloadingClient,
@@ -29,20 +28,6 @@ const FRIENDS_HELD_MS = 2500;
 const ENTER_GAP_MS = 300;
 // A user's double click.
 const DOUBLE_CLICK_GAP_MS = 80;
-
-// The demo account's friends lists as the store holds them.
-async function demoFriends(storeUrl) {
-  const { token } = await fetch(`${storeUrl}/api/v1/auth/login`, {
-    method: 'POST',
-    headers: { 'content-type': 'application/json' },
-    body: JSON.stringify({ email: DEMO_EMAIL, password: DEMO_PASSWORD }),
-  }).then((response) => response.json());
-  const lists = await fetch(`${storeUrl}/api/v1/me/friends`, { headers: { authorization: `Bearer ${token}` } }).then((response) =>
-    response.json(),
-  );
-  const names = (people) => people.map((person) => person.username);
-  return { friends: names(lists.friends), incoming: names(lists.incoming), outgoing: names(lists.outgoing) };
-}
 
 // Counts the clicks the page receives from now on, with their count (`detail`), in window.__clicks.
 const countClicks = (driver) =>

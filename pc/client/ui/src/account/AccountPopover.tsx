@@ -57,7 +57,7 @@ export function AccountPopover({ user, menu }: { user: User; menu: AccountMenuSt
   const resend = () => {
     const focusInMenu = keys.menu.current?.contains(document.activeElement) ?? false;
     void menu.resend(user.id).then((sent) => {
-      if (sent && focusInMenu) keys.focusFirstItem();
+      if (sent && focusInMenu) keys.focusStart();
     });
   };
 

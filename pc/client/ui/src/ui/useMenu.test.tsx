@@ -118,19 +118,22 @@ describe('the focus after a choice', () => {
     await waitFor(() => expect(document.activeElement).toBe(screen.getByRole('button', { name: 'Se connecter' })));
   });
 
-  it("goes to each step's first item in a friend's menu, and back to the trigger when it shuts", async () => {
+  it("goes to each step's start in a friend's menu, \"Retour\" in a confirmation, and back to the trigger when it shuts", async () => {
     await mountFriendMenu();
     pressTrigger();
     press('ArrowDown');
     fireEvent.click(document.activeElement!, { detail: 0 });
+    expect(focused()).toBe('Retour');
+    press('ArrowDown');
     expect(focused()).toBe('Confirmer');
     press('ArrowDown');
-    expect(focused()).toBe('Retour');
     fireEvent.click(document.activeElement!, { detail: 0 });
     expect(focused()).toBe('Voir le profil');
     press('End');
     fireEvent.click(document.activeElement!, { detail: 0 });
     expect(screen.getByText(/^Bloquer Lina \?/)).toBeTruthy();
+    expect(focused()).toBe('Retour');
+    press('Home');
     fireEvent.click(document.activeElement!, { detail: 0 });
     expect(onBlock).toHaveBeenCalledOnce();
     expect(isOpen()).toBe(false);

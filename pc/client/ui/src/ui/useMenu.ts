@@ -3,7 +3,9 @@
 // Down arrows move between the items (round the ends), Home and End go to the first and the last,
 // Tab shuts the menu and goes on from the trigger, and Escape or a press outside shuts it. Every
 // shutting gives the focus back to the trigger when it was in the menu. The items stay out of the
-// Tab order: the arrows reach them.
+// Tab order: the arrows reach them. A step of the menu may mark the item the focus starts on
+// (`data-menu-start`): a confirmation step starts on the choice that changes nothing, so that a
+// second Enter meant for the previous step confirms nothing.
 import { useCallback, useLayoutEffect, useRef, useState, type KeyboardEvent, type MouseEvent } from 'react';
 import { useDismiss } from './useDismiss';
 
@@ -18,11 +20,12 @@ export interface Menu {
   onMenuKeyDown(event: KeyboardEvent): void;
   /** Shuts the menu, the focus back on the trigger when it was inside. */
   close(): void;
-  /** Puts the focus on the first item once the menu shows its next content. */
-  focusFirstItem(): void;
+  /** Puts the focus, once the menu shows its next content, on its item marked `data-menu-start`, else its first. */
+  focusStart(): void;
 }
 
 const itemSelector = '[role="menuitem"]:not(:disabled)';
+const startSelector = `${itemSelector}[data-menu-start]`;
 
 /** `open` and `setOpen` are the menu's own state; `toggle` opens or shuts it as the trigger does. */
 export function useMenu(open: boolean, setOpen: (open: boolean) => void, toggle: () => void = () => setOpen(!open)): Menu {
@@ -35,13 +38,15 @@ export function useMenu(open: boolean, setOpen: (open: boolean) => void, toggle:
   const close = useDismiss(own, trigger, open, shut);
 
   useLayoutEffect(() => {
-    if (focusRequest > 0) menu.current?.querySelector<HTMLElement>(itemSelector)?.focus();
+    if (focusRequest === 0) return;
+    const items = menu.current;
+    (items?.querySelector<HTMLElement>(startSelector) ?? items?.querySelector<HTMLElement>(itemSelector))?.focus();
   }, [focusRequest]);
-  const focusFirstItem = () => setFocusRequest((count) => count + 1);
+  const focusStart = () => setFocusRequest((count) => count + 1);
 
   const onTriggerClick = (event: MouseEvent) => {
     // A click that no pointer made comes from Enter or Space.
-    if (!open && event.detail === 0) focusFirstItem();
+    if (!open && event.detail === 0) focusStart();
     toggle();
   };
 
@@ -49,7 +54,7 @@ export function useMenu(open: boolean, setOpen: (open: boolean) => void, toggle:
     if (event.key !== 'ArrowDown') return;
     event.preventDefault();
     if (!open) toggle();
-    focusFirstItem();
+    focusStart();
   };
 
   const onMenuKeyDown = (event: KeyboardEvent) => {
@@ -70,5 +75,5 @@ export function useMenu(open: boolean, setOpen: (open: boolean) => void, toggle:
     items[next]?.focus();
   };
 
-  return { own, trigger, menu, onTriggerClick, onTriggerKeyDown, onMenuKeyDown, close, focusFirstItem };
+  return { own, trigger, menu, onTriggerClick, onTriggerKeyDown, onMenuKeyDown, close, focusStart };
 }

@@ -1,6 +1,9 @@
 // A friend's menu: profile, or remove and block, each confirmed in a second step. It takes the
-// keys of a menu (`useMenu`); a change of step puts the focus on the new step's first item. The
-// second click of a double click confirms nothing: it may land on the step just shown.
+// keys of a menu (`useMenu`); a change of step puts the focus on the new step's start: the first
+// item, or in the confirmation step "Retour", the choice that changes nothing, so that a second
+// Enter meant for "Retirer de mes amis" or "Bloquer" confirms nothing. A confirmation is given on
+// purpose. The second click of a double click confirms nothing either: it may land on the step
+// just shown.
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { openPlayerProfile } from '../../friends/links';
@@ -30,7 +33,7 @@ export function FriendMenu({ name, username, onRemove, onBlock }: FriendMenuProp
   });
   const goTo = (next: Step) => {
     setStep(next);
-    menu.focusFirstItem();
+    menu.focusStart();
   };
 
   const confirm = () => {
@@ -109,6 +112,7 @@ export function FriendMenu({ name, username, onRemove, onBlock }: FriendMenuProp
                   type="button"
                   role="menuitem"
                   tabIndex={-1}
+                  data-menu-start
                   onClick={() => goTo('first')}
                   className={`h-8 flex-1 text-xs font-semibold ${buttonRadius.small} ${button.outlined}`}
                 >

@@ -230,6 +230,21 @@ describe('the friends panel', () => {
     expect(toasts()).toEqual(['success: Joueur bloqué.']);
   });
 
+  it.each(['Retirer de mes amis', 'Bloquer'])('opens the confirmation of "%s" on "Retour": a second Enter there confirms nothing', async (choice) => {
+    await mount();
+    const trigger = screen.getByRole('button', { name: "Plus d'actions : Lina" });
+    act(() => trigger.focus());
+    // A click that no pointer made (detail 0) is Enter's or Space's.
+    fireEvent.click(trigger, { detail: 0 });
+    fireEvent.click(screen.getByRole('menuitem', { name: choice }), { detail: 0 });
+    expect(document.activeElement).toBe(screen.getByRole('menuitem', { name: 'Retour' }));
+
+    fireEvent.click(document.activeElement!, { detail: 0 });
+    await wait();
+    expect(document.activeElement).toBe(screen.getByRole('menuitem', { name: 'Voir le profil' }));
+    expect(requests().filter((request) => !request.startsWith('GET'))).toEqual([]);
+  });
+
   it("gives the focus to the row now at the removed friend's place, not to that friend's menu, when the row goes away", async () => {
     await mount();
     const more = (name: string) => screen.queryByRole('button', { name: `Plus d'actions : ${name}` });
@@ -251,6 +266,27 @@ describe('the friends panel', () => {
     await wait();
     expect(more('Lina')).toBeNull();
     expect(document.activeElement).toBe(nextRow);
+  });
+
+  it('leaves the focus on a search result\'s row once "Débloquer" became "Ajouter": a second Enter sends no request', async () => {
+    await mount({
+      'GET /api/v1/users/search': { result: [person('troll42', { relation: 'blocked' })] },
+      'DELETE /api/v1/me/blocks/': { result: { relation: 'none' } },
+      'POST /api/v1/me/friends': { result: { relation: 'outgoing' } },
+    });
+    type('troll');
+    await wait(250);
+    const result = within(section('Résultats'));
+    const unblock = result.getByRole('button', { name: 'Débloquer' });
+    act(() => unblock.focus());
+    fireEvent.click(unblock, { detail: 0 });
+    await wait();
+    expect(result.getByRole('button', { name: 'Ajouter' })).toBeTruthy();
+    expect(document.activeElement).toBe(unblock.closest('[data-item]'));
+
+    fireEvent.click(document.activeElement!, { detail: 0 });
+    await wait();
+    expect(requests().filter((request) => request.startsWith('POST'))).toEqual([]);
   });
 
   it('encodes user names in paths', async () => {

@@ -1,6 +1,11 @@
-// The action of a search result or suggestion, by its relation to the user.
+// The action of a search result or suggestion, by its relation to the user. A relation changed
+// while the action holds the focus gives the focus to the row: the button stays in its place with
+// another command ("Débloquer" becomes "Ajouter"), and a second Enter meant for the first would
+// send a friend request.
+import { useLayoutEffect, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { FriendPerson } from '../../friends/types';
+import type { FocusShown } from '../../ui/focusPlace';
 import { Icon } from '../../ui/icons';
 import { RowButton } from './RowButton';
 
@@ -11,7 +16,28 @@ export interface RelationHandlers {
   onUnblock: () => void;
 }
 
-export function RelationAction({ person, busy, onAdd, onAccept, onUnblock }: { person: FriendPerson } & RelationHandlers) {
+type RelationActionProps = { person: FriendPerson } & RelationHandlers;
+
+export function RelationAction(props: RelationActionProps) {
+  const own = useRef<HTMLSpanElement>(null);
+  const shown = useRef(props.person.relation);
+  useLayoutEffect(() => {
+    const changed = shown.current !== props.person.relation;
+    shown.current = props.person.relation;
+    const focused = document.activeElement;
+    if (!changed || !(focused instanceof HTMLElement) || !own.current?.contains(focused)) return;
+    const ring = focused.matches(':focus-visible');
+    own.current.closest<HTMLElement>('[data-item]')?.focus({ preventScroll: true, focusVisible: ring } as FocusShown);
+  }, [props.person.relation]);
+  // Drawn as its content alone (`contents`): the row lays the action out as before.
+  return (
+    <span ref={own} className="contents">
+      <RelationControl {...props} />
+    </span>
+  );
+}
+
+function RelationControl({ person, busy, onAdd, onAccept, onUnblock }: RelationActionProps) {
   const { t } = useTranslation();
   switch (person.relation) {
     case 'friend':
