@@ -53,7 +53,7 @@ async function demoFriends(storeUrl) {
 
 // Records the clicks the page receives from now on in window.__clicks: each one's count (`detail`),
 // the item (`data-item`) and the name of the button it landed in.
-const countClicks = (driver) =>
+const recordClicks = (driver) =>
   driver.executeScript(`
     window.__clicks = [];
     document.addEventListener('click', (event) => {
@@ -128,7 +128,7 @@ test('a double click on "Désinstaller" with the installed games shown uninstall
   const [first, next] = await Promise.all((await cards(driver)).map((card) => card.getAttribute('data-item')));
   const uninstall = await driver.findElement(By.css(`main li[data-item="${first}"] button[aria-label="Désinstaller"]`));
 
-  await countClicks(driver);
+  await recordClicks(driver);
   await doubleClickOnScreenAfter(driver, uninstall, () =>
     waitFor(async () => (await cards(driver)).length === 1, { what: 'the first card gone' }),
   );
@@ -150,7 +150,7 @@ test('a double click on "Désinstaller" with all games shown leaves the game uni
   });
   const uninstall = await card.findElement(By.css('button[aria-label="Désinstaller"]'));
 
-  await countClicks(driver);
+  await recordClicks(driver);
   await doubleClickOnScreenAfter(driver, uninstall, () =>
     waitFor(async () => (await card.findElements(By.css('button[aria-label="Désinstaller"]'))).length === 0, {
       what: '"Désinstaller" gone',
@@ -189,7 +189,7 @@ for (const [how, pressTwice] of Object.entries(playTwice)) {
       { what: '"Jouer" of Baolina Cup' },
     );
 
-    await countClicks(driver);
+    await recordClicks(driver);
     await pressTwice(driver, play, async () => {
       await clicksCame(driver, 1);
       await invoke(driver, 'installed_games');
@@ -209,7 +209,7 @@ test('a double click on the current download\'s "Annuler" cancels that download 
   await waitFor(async () => (await current()) === 'Baolina Cup', { what: 'the current download' });
   const cancel = await driver.findElement(By.xpath('//main//section[@aria-label="En cours"]//button[normalize-space(.)="Annuler"]'));
 
-  await countClicks(driver);
+  await recordClicks(driver);
   await doubleClickOnScreen(driver, cancel, DOUBLE_CLICK_GAP_MS);
   await waitFor(async () => (await clicksSeen(driver)).length === 2, { what: 'the two clicks on the page' });
   await waitFor(async () => (await current()) !== 'Baolina Cup', { what: 'Baolina Cup cancelled' });
