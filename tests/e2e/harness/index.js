@@ -30,7 +30,7 @@ export {
   startFakeStore,
 } from './fake_store.js';
 export { auditPage } from './axe.js';
-export { clickOnScreen, doubleClickOnScreen, dragPointer } from './pointer.js';
+export { allowSlowDoubleClicks, clickOnScreen, doubleClickOnScreen, doubleClickOnScreenAfter, dragPointer } from './pointer.js';
 export { invoke, pageEvents, recordPageEvents } from './page.js';
 export {
   afterMotion,
@@ -41,6 +41,7 @@ export {
   gameCard,
   openSettings,
   openStoreGame,
+  processesInside,
   processInside,
   screenshot,
   setCustomLimit,
@@ -140,11 +141,11 @@ export function launchClientOn(store, options = {}) {
 
 // Starts the client against a fake store started with `storeArgs`, in a 1440×900 window, and
 // signs in with the demo account. The store and the client stop at the end of the test `t`.
-// Resolves to launch's result with the store.
-export async function launchSignedInClient(t, storeArgs = []) {
+// `options` are launch's (for example `prepareHome`). Resolves to launch's result with the store.
+export async function launchSignedInClient(t, storeArgs = [], options = {}) {
   const store = await startFakeStore(storeArgs);
   t.after(store.stop);
-  const app = await launchClientOn(store);
+  const app = await launchClientOn(store, options);
   t.after(app.stop);
   await sizeWindow(app.driver, 1440);
   await signInThroughDialog(app.driver, DEMO_EMAIL, DEMO_PASSWORD);

@@ -1,9 +1,12 @@
 // The display's real pointer, driven through the X test extension (harness/pointer.py): events
 // reach the window manager as a user's mouse would, unlike WebDriver's, which stay in the page.
 import { execFile } from 'node:child_process';
+import { mkdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
+
+import { PATIENCE_MS } from './wait.js';
 
 const SCRIPT = path.join(path.dirname(fileURLToPath(import.meta.url)), 'pointer.py');
 
@@ -15,7 +18,8 @@ export async function dragPointer(from, by) {
   await pointer('drag', from.x, from.y, by.x, by.y);
 }
 
-// The screen point at the centre of `element` of the page in the window of `driver`.
+// The screen point at the centre of `element` of the page in the window of `driver`, and the
+// same point in the page (`inPage`).
 async function centreOnScreen(driver, element) {
   const window = await driver.manage().window().getRect();
   const box = await driver.executeScript(
@@ -23,7 +27,7 @@ async function centreOnScreen(driver, element) {
       'return { x: box.left + box.width / 2, y: box.top + box.height / 2 };',
     element,
   );
-  return { x: window.x + box.x, y: window.y + box.y };
+  return { x: window.x + box.x, y: window.y + box.y, inPage: box };
 }
 
 // Clicks `element` of the page in the window of `driver` with the real pointer, at its centre.
@@ -39,4 +43,23 @@ export async function clickOnScreen(driver, element) {
 export async function doubleClickOnScreen(driver, element, gapMs) {
   const { x, y } = await centreOnScreen(driver, element);
   await pointer('double', x, y, gapMs);
+}
+
+// The double-click time of the desktop of a program started in `home` (its `prepareHome`): long
+// enough for a test to wait, between a double click's two clicks, for what the first one does.
+export async function allowSlowDoubleClicks(home) {
+  const folder = path.join(home, '.config/gtk-3.0');
+  await mkdir(folder, { recursive: true });
+  await writeFile(path.join(folder, 'settings.ini'), `[Settings]\ngtk-double-click-time=${2 * PATIENCE_MS}\n`);
+}
+
+// Double-clicks `element` with the real pointer, at its centre, the second click once `between()`
+// has resolved: the engine counts it as the second click (`detail` 2) in a program whose desktop
+// allows slow double clicks (`allowSlowDoubleClicks`). Resolves to the point clicked in the page.
+export async function doubleClickOnScreenAfter(driver, element, between) {
+  const { x, y, inPage } = await centreOnScreen(driver, element);
+  await pointer('click', x, y);
+  await between();
+  await pointer('click', x, y);
+  return inPage;
 }

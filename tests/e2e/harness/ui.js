@@ -142,12 +142,16 @@ export async function screenshot(driver, name) {
   await writeFile(path.join(folder, `${name}.png`), await driver.takeScreenshot(), 'base64');
 }
 
-// The id of a process whose program lies inside `folder` (a game the client started), or null.
-export async function processInside(folder) {
+// The ids of the processes whose program lies inside `folder` (games the client started).
+export async function processesInside(folder) {
+  const found = [];
   for (const entry of await readdir('/proc')) {
     if (!/^\d+$/.test(entry)) continue;
     const exe = await readlink(`/proc/${entry}/exe`).catch(() => '');
-    if (exe.startsWith(folder + path.sep)) return Number(entry);
+    if (exe.startsWith(folder + path.sep)) found.push(Number(entry));
   }
-  return null;
+  return found;
 }
+
+// The id of a process whose program lies inside `folder` (a game the client started), or null.
+export const processInside = async (folder) => (await processesInside(folder))[0] ?? null;

@@ -1,23 +1,30 @@
 // A press repeated on a control at work, in the real client: Enter twice on "Accepter" while the
 // store's friends answers are slow accepts once and refuses nobody, the focus staying on the
-// pressed control while it works; a double click (80 ms) on a library card's "Désinstaller",
-// with the installed games shown, uninstalls one game; one on a download's "Annuler" cancels
-// one download. The second click of a double click lands where the first one's item was.
+// pressed control while it works; a double click (80 ms) on a download's "Annuler" cancels one
+// download. A double click on "Jouer", or Enter twice on it, starts the game once. The second
+// click of a double click lands where the first one changed the page, and does nothing there: on
+// the next card's "Désinstaller" with the installed games shown, on the "Installer" that took the
+// place of "Jouer" with all games shown. Those double clicks wait, between their clicks, for the
+// first one's effect, in a client whose desktop allows slow double clicks.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { By, Key } from 'selenium-webdriver';
 
 import {
+  allowSlowDoubleClicks,
   buttonByText,
   click,
   demoFriends,
   doubleClickOnScreen,
+  doubleClickOnScreenAfter,
   invoke,
   launchDownloadingClient,
   launchSignedInClient,
   openStoreGame,
+  processesInside,
   screenshot,
+  signalIfRunning,
   textOf,
   waitFor,
 } from '../harness/index.js';
@@ -29,12 +36,42 @@ const ENTER_GAP_MS = 300;
 // A user's double click.
 const DOUBLE_CLICK_GAP_MS = 80;
 
-// Counts the clicks the page receives from now on, with their count (`detail`), in window.__clicks.
-const countClicks = (driver) =>
+// Records the clicks the page receives from now on in window.__clicks: each one's count (`detail`),
+// the item (`data-item`) and the name of the button it landed in.
+const recordClicks = (driver) =>
   driver.executeScript(`
     window.__clicks = [];
-    document.addEventListener('click', (event) => window.__clicks.push(event.detail), true);`);
+    document.addEventListener('click', (event) => {
+      const control = event.target.closest('button');
+      window.__clicks.push({
+        detail: event.detail,
+        item: event.target.closest('[data-item]')?.dataset.item ?? null,
+        control: control && (control.getAttribute('aria-label') ?? control.textContent.trim()),
+      });
+    }, true);`);
 const clicksSeen = (driver) => driver.executeScript('return window.__clicks');
+const clicksCame = (driver, count) =>
+  waitFor(async () => (await clicksSeen(driver)).length === count, { what: `${count} click(s) on the page` });
+
+// The slugs of the games installed, once the native side has answered every command sent before.
+const installedGames = async (driver) => ((await invoke(driver, 'installed_games')).ok ?? []).map((game) => game.slug).sort();
+
+// The signed-in client, its desktop allowing slow double clicks, with `games` of the demo library
+// installed one after the other, showing the library under `filter`.
+async function libraryWith(t, games, filter) {
+  const app = await launchSignedInClient(t, [], { prepareHome: allowSlowDoubleClicks });
+  const { driver } = app;
+  for (const [index, game] of games.entries()) {
+    await openStoreGame(driver, game);
+    await click(driver, By.xpath("//main//button[starts-with(normalize-space(.), 'Installer')]"), `the install button of ${game}`);
+    await waitFor(async () => (await installedGames(driver)).length === index + 1, { what: `${game} installed` });
+  }
+  await click(driver, buttonByText('Bibliothèque', '//header'), 'the library tab');
+  await click(driver, buttonByText(filter, '//main'), `the filter "${filter}"`);
+  return app;
+}
+
+const cards = (driver) => driver.findElements(By.css('main li[data-item]'));
 
 test('Enter twice on "Accepter" with slow answers accepts the request, refuses nobody and keeps the focus there', async (t) => {
   const { driver, store } = await launchSignedInClient(t, ['--answer-delay', `/api/v1/me/friends=${FRIENDS_HELD_MS}`]);
@@ -70,34 +107,85 @@ test('Enter twice on "Accepter" with slow answers accepts the request, refuses n
   assert.deepEqual({ busy, focused }, { busy: 'true', focused: true }, '"Accepter" at work held the focus');
 });
 
-test('a double click on "Désinstaller" with the installed games shown uninstalls one game', async (t) => {
-  // Two games of the demo library installed, one after the other.
-  const { driver } = await launchSignedInClient(t);
-  const installed = async () => ((await invoke(driver, 'installed_games')).ok ?? []).map((game) => game.slug).sort();
-  for (const [index, game] of ['Baolina Cup', 'Lemur Quest'].entries()) {
-    await openStoreGame(driver, game);
-    await click(driver, By.xpath("//main//button[starts-with(normalize-space(.), 'Installer')]"), `the install button of ${game}`);
-    await waitFor(async () => (await installed()).length === index + 1, { what: `${game} installed` });
-  }
+test('a double click on "Désinstaller" with the installed games shown uninstalls one game, the second click landing on the next card', async (t) => {
+  const { driver } = await libraryWith(t, ['Baolina Cup', 'Lemur Quest'], 'Installés');
+  await waitFor(async () => (await cards(driver)).length === 2, { what: 'the two installed games' });
+  const [first, next] = await Promise.all((await cards(driver)).map((card) => card.getAttribute('data-item')));
+  const uninstall = await driver.findElement(By.css(`main li[data-item="${first}"] button[aria-label="Désinstaller"]`));
 
-  await click(driver, buttonByText('Bibliothèque', '//header'), 'the library tab');
-  await click(driver, buttonByText('Installés', '//main'), 'the filter "Installés"');
-  const cards = () => driver.findElements(By.css('main li[data-item]'));
-  await waitFor(async () => (await cards()).length === 2, { what: 'the two installed games' });
-  const [first] = await cards();
-  const uninstall = await first.findElement(By.css('button[aria-label="Désinstaller"]'));
-  const before = await installed();
-
-  await countClicks(driver);
-  await doubleClickOnScreen(driver, uninstall, DOUBLE_CLICK_GAP_MS);
-  await waitFor(async () => (await clicksSeen(driver)).length === 2, { what: 'the two clicks on the page' });
-  await waitFor(async () => (await cards()).length < 2, { what: 'the first card gone' });
-  // The native side has answered every command sent before this one.
-  const left = await installed();
+  await recordClicks(driver);
+  await doubleClickOnScreenAfter(driver, uninstall, () =>
+    waitFor(async () => (await cards(driver)).length === 1, { what: 'the first card gone' }),
+  );
+  await clicksCame(driver, 2);
+  const left = await installedGames(driver);
   await screenshot(driver, 'repeated-presses-uninstall');
-  assert.equal(left.length, 1, `one game uninstalled of ${before.join(', ')}: ${left.join(', ')} left`);
-  assert.equal((await cards()).length, 1);
+  assert.deepEqual(await clicksSeen(driver), [
+    { detail: 1, item: first, control: 'Désinstaller' },
+    { detail: 2, item: next, control: 'Désinstaller' },
+  ]);
+  assert.deepEqual(left, [next], `${first} uninstalled, ${next} kept`);
+  assert.equal((await cards(driver)).length, 1);
 });
+
+test('a double click on "Désinstaller" with all games shown leaves the game uninstalled and not queued', async (t) => {
+  const { driver } = await libraryWith(t, ['Baolina Cup'], 'Tous');
+  const card = await waitFor(() => driver.findElement(By.css('main li[data-item="baolina-cup"]')).catch(() => null), {
+    what: 'the card of Baolina Cup',
+  });
+  const uninstall = await card.findElement(By.css('button[aria-label="Désinstaller"]'));
+
+  await recordClicks(driver);
+  await doubleClickOnScreenAfter(driver, uninstall, () =>
+    waitFor(async () => (await card.findElements(By.css('button[aria-label="Désinstaller"]'))).length === 0, {
+      what: '"Désinstaller" gone',
+    }),
+  );
+  await clicksCame(driver, 2);
+  assert.deepEqual(await installedGames(driver), []);
+  await screenshot(driver, 'repeated-presses-uninstall-all');
+  const [pressed, second] = await clicksSeen(driver);
+  assert.deepEqual(pressed, { detail: 1, item: 'baolina-cup', control: 'Désinstaller' });
+  assert.match(second.control, /^Installer/, 'the second click landed on "Installer"');
+  assert.equal(second.detail, 2);
+  assert.match(await textOf(driver, 'main li[data-item="baolina-cup"] div.col-span-2 button'), /^Installer/, 'not queued');
+  assert.equal(await textOf(driver, 'footer'), 'Aucun téléchargement en cours.');
+});
+
+// Two presses on "Jouer": the second once the first launch has been answered, as a double click's
+// second click, or a second Enter 0.3 s later, comes on a quiet machine.
+const playTwice = {
+  'a double click': async (driver, play, answered) => doubleClickOnScreenAfter(driver, play, answered),
+  'Enter twice': async (driver, play, answered) => {
+    await driver.executeScript('arguments[0].focus({ focusVisible: true })', play);
+    await driver.actions().sendKeys(Key.ENTER).perform();
+    await answered();
+    await driver.actions().sendKeys(Key.ENTER).perform();
+  },
+};
+
+for (const [how, pressTwice] of Object.entries(playTwice)) {
+  test(`${how} on "Jouer" starts one process of the game`, async (t) => {
+    const { driver, home } = await libraryWith(t, ['Baolina Cup'], 'Installés');
+    const games = [];
+    t.after(() => games.forEach((pid) => signalIfRunning(pid, 'SIGTERM')));
+    const play = await waitFor(
+      () => driver.findElement(By.xpath("//main//li[@data-item='baolina-cup']//button[normalize-space(.)='Jouer']")).catch(() => null),
+      { what: '"Jouer" of Baolina Cup' },
+    );
+
+    await recordClicks(driver);
+    await pressTwice(driver, play, async () => {
+      await clicksCame(driver, 1);
+      await invoke(driver, 'installed_games');
+      games.push(...(await processesInside(home)));
+    });
+    await clicksCame(driver, 2);
+    await invoke(driver, 'installed_games');
+    games.push(...(await processesInside(home)));
+    assert.equal(new Set(games).size, 1, `one process of the game: ${[...new Set(games)].join(', ')}`);
+  });
+}
 
 test('a double click on the current download\'s "Annuler" cancels that download only', async (t) => {
   const { driver } = await launchDownloadingClient(t, { downloadSeconds: 240, games: ['Baolina Cup', 'Lemur Quest'] });
@@ -106,7 +194,7 @@ test('a double click on the current download\'s "Annuler" cancels that download 
   await waitFor(async () => (await current()) === 'Baolina Cup', { what: 'the current download' });
   const cancel = await driver.findElement(By.xpath('//main//section[@aria-label="En cours"]//button[normalize-space(.)="Annuler"]'));
 
-  await countClicks(driver);
+  await recordClicks(driver);
   await doubleClickOnScreen(driver, cancel, DOUBLE_CLICK_GAP_MS);
   await waitFor(async () => (await clicksSeen(driver)).length === 2, { what: 'the two clicks on the page' });
   await waitFor(async () => (await current()) !== 'Baolina Cup', { what: 'Baolina Cup cancelled' });

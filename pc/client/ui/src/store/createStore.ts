@@ -114,6 +114,8 @@ export function createStore({
   const acquiring = new Set<string>();
   /** The games with a cancel, uninstall or launch command under way. */
   const stepping = new Set<string>();
+  /** The games the page started whose "game-exited" event has not come: none is started again. */
+  const playing = new Set<string>();
   const wishQueues = new Map<string, Promise<void>>();
 
   const game = (slug: string) => findGame(shown, slug);
@@ -356,7 +358,13 @@ export function createStore({
 
     async play(slug) {
       const simulated = !downloadable(slug);
-      if (await nativeStepFailed(slug, 'launch_game')) return;
+      if (playing.has(slug)) return;
+      // Kept from the sending on: an exit heard before the answer ends it.
+      if (!simulated) playing.add(slug);
+      if (await nativeStepFailed(slug, 'launch_game')) {
+        playing.delete(slug);
+        return;
+      }
       changeState((current) => {
         const entry = installedEntry(current.installed, slug);
         if (!entry) return {};
@@ -418,6 +426,11 @@ export function createStore({
     changeState((current) => applyProgress(current, progress));
   }
 
+  function onExited(exited: Parameters<typeof applyExited>[1]) {
+    playing.delete(exited.slug);
+    changeState((current) => applyExited(current, exited));
+  }
+
   function start(): () => void {
     saveStoreState(storage, data);
     const inShell = isInShell();
@@ -430,7 +443,7 @@ export function createStore({
     stops.push(() => timers.clearInterval(ticking));
     if (inShell) {
       stops.push(subscribe('game-progress', onProgress));
-      stops.push(subscribe('game-exited', (exited) => changeState((current) => applyExited(current, exited))));
+      stops.push(subscribe('game-exited', onExited));
       void syncInstalled();
       void forSession(
         invoke('account_me'),

@@ -96,6 +96,32 @@ describe('installed games', () => {
     expect(texts()).toEqual(['Lancement de Baobab…']);
   });
 
+  it('starts no game it started until its exit is heard; a refused launch or an exit before the answer frees it', async () => {
+    await start({ installed }, { launch_game: [{ result: null }, { error: 'game_running' }, { result: null }, { result: null }] });
+    const launches = () => calls('launch_game').length;
+    const exited = () => running.shell!.emit('game-exited', { slug: 'baobab', minutes: 1 });
+    running.shell!.hold('launch_game');
+    const first = running.value().play('baobab');
+    void running.value().play('baobab');
+    running.shell!.release('launch_game');
+    await first;
+    await running.value().play('baobab');
+    expect(launches()).toBe(1);
+    expect(texts()).toEqual(['Lancement de Baobab…']);
+
+    // The game exits; its next launch is refused; the one after exits before its answer.
+    exited();
+    await running.value().play('baobab');
+    expect(launches()).toBe(2);
+    running.shell!.hold('launch_game');
+    const third = running.value().play('baobab');
+    exited();
+    running.shell!.release('launch_game');
+    await third;
+    await running.value().play('baobab');
+    expect(launches()).toBe(4);
+  });
+
   it('plays a simulated game for a minute', async () => {
     await start({ installed }, null);
     await running.value().play('vanilla-farm');

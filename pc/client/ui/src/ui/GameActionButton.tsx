@@ -1,11 +1,14 @@
 // The one button that moves a game along its life: acquire, install, follow the download, play.
-// It only calls the store's actions; their failures reach the user as the store's toasts.
+// It only calls the store's actions; their failures reach the user as the store's toasts. It acts
+// on its game (`item`): the second click of a double click, which may land on it once the first
+// has changed it ("Désinstaller" beside it gone, "Jouer" become "Installer"), does nothing.
 import { useTranslation } from 'react-i18next';
 import { useStore } from '../store/StoreProvider';
 import type { StoreValue } from '../store/createStore';
 import type { GameActionKind, GameActionLook } from './gameAction';
 import { Icon } from './icons';
 import { button, progress } from './patterns';
+import { pressable } from './pressable';
 import { useGameActionState } from './useGameActionState';
 
 const sizes = { md: 'h-11 px-5 text-sm', lg: 'h-13 px-7 text-base' } as const;
@@ -46,7 +49,7 @@ export function GameActionButton({ slug, size = 'md' }: { slug: string; size?: '
       type="button"
       disabled={state.action === 'none'}
       title={state.tooltipKey && t(state.tooltipKey)}
-      onClick={clickAction(state.action, slug, store, t('account.paySoon'))}
+      {...pressable(clickAction(state.action, slug, store, t('account.paySoon')), { item: true })}
       className={`relative inline-flex items-center justify-center gap-2 overflow-hidden rounded-xl font-bold ${sizes[size]} ${looks[state.look]}`}
     >
       {state.fill !== undefined && (

@@ -1,15 +1,16 @@
 // How a control that runs a command takes presses. While its command is under way it stays
 // focusable and keeps the focus: it is not `disabled` but `aria-disabled` and `aria-busy` (the
 // busy look goes with `aria-disabled:`), and it ignores presses and keys, the Tab key and Escape
-// aside, until the command ends. A control that acts on an item of a list (`item`) also ignores
-// the second click of a double click: the first may have taken its item away, and the control
-// now under the pointer is the next item's.
+// aside, until the command ends. A control that acts on an item (`item`: a game's card, row or
+// page, a row of a list) also ignores the second click of a double click: the first may have
+// taken the control or its whole item away, and what the pointer is on now is another control of
+// the item, or the next item's, which the user never meant to press.
 import type { KeyboardEvent, MouseEvent } from 'react';
 
 export interface PressOptions {
   /** The control's command, or another command of its item, is under way. */
   busy?: boolean;
-  /** The control acts on an item of a list. */
+  /** The control acts on an item: a game, a row of a list. */
   item?: boolean;
 }
 

@@ -14,6 +14,7 @@ import { GameCard } from '../../ui/GameCard';
 import { Icon } from '../../ui/icons';
 import { MadeInMgBadge } from '../../ui/MadeInMgBadge';
 import { badge, buttonRadius, surface } from '../../ui/patterns';
+import { pressable } from '../../ui/pressable';
 import { PriceTag } from '../../ui/PriceTag';
 import { StarRating } from '../../ui/StarRating';
 import { WishButton } from '../../ui/WishButton';
@@ -175,7 +176,7 @@ function GameSide({ game }: { game: CatalogGame }) {
       {installed && (
         <button
           type="button"
-          onClick={() => void uninstall(game.slug)}
+          {...pressable(() => void uninstall(game.slug), { item: true })}
           className={`h-11 w-full border border-white/10 text-sm font-semibold text-white/70 transition-colors hover:bg-white/5 ${buttonRadius.large}`}
         >
           {t('action.uninstall')}
