@@ -85,16 +85,17 @@ test('the keyboard walks the title bar and the menus without losing the focus', 
   await walk(driver, [Key.TAB]);
   assert.ok(await driver.executeScript('return document.querySelector("main").contains(document.activeElement)'), 'Tab goes on into the view');
 
-  // The account menu; the demo account's address is not confirmed, so the resend link comes first.
+  // The account menu; the demo account's address is not confirmed, so the resend link comes first,
+  // and the menu opens past it, on "Bibliothèque".
   const resend = 'Renvoyer le lien de confirmation';
   await focusOn(driver, 'header [aria-haspopup="menu"]');
-  assert.deepEqual(await walk(driver, [Key.ENTER, Key.END]), [resend, 'Se déconnecter']);
+  assert.deepEqual(await walk(driver, [Key.ENTER, Key.END]), ['Bibliothèque', 'Se déconnecter']);
   await screenshot(driver, 'focus-account-menu');
   assert.deepEqual(await walk(driver, [Key.HOME, Key.ESCAPE, Key.ARROW_DOWN, Key.ARROW_UP]), [
     resend,
     'compte',
+    'Bibliothèque',
     resend,
-    'Se déconnecter',
   ]);
   assert.deepEqual(await walk(driver, [Key.TAB]), ['Réduire']);
 

@@ -128,7 +128,18 @@ describe('resending the confirmation link', () => {
     expect(item('Renvoyer le lien de confirmation')).toBeTruthy();
   });
 
-  it('passes the focus from the link, once sent, to the first item', async () => {
+  it('opens from the keyboard on "Bibliothèque", past the link: a second Enter sends nothing', async () => {
+    await mount(testUser('Rova', 0, { email_verified: false }), { account_resend_verification: { result: null } });
+    // Enter on the trigger: a click that no pointer made.
+    fireEvent.click(trigger(), { detail: 0 });
+    expect(document.activeElement).toBe(item('Bibliothèque'));
+    fireEvent.click(document.activeElement!, { detail: 0 });
+    await act(settle);
+    expect(running.shell!.calls.map((call) => call.cmd)).not.toContain('account_resend_verification');
+    expect(running.value().route).toEqual({ view: 'library' });
+  });
+
+  it('passes the focus from the link, once sent, to "Bibliothèque"', async () => {
     await mount(testUser('Rova', 0, { email_verified: false }), { account_resend_verification: [{ error: 'too_soon' }, { result: null }] });
     fireEvent.keyDown(trigger(), { key: 'ArrowDown' });
     const link = item('Renvoyer le lien de confirmation');

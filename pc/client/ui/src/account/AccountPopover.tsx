@@ -3,6 +3,8 @@
 // menu (`useMenu`), and each choice shuts it with the focus back on the trigger. What the menu
 // holds besides its items stands in a group with its item, named by its own text: the unconfirmed
 // address with the resend link, the balance with the top-up (disabled, an item skipped by the arrows).
+// Opened from the keyboard, the menu starts on "Bibliothèque", past the resend link: a second Enter
+// meant for the trigger opens a view rather than sending an e-mail.
 import { useId } from 'react';
 import { useTranslation } from 'react-i18next';
 import { openInBrowser } from '../bridge/browser';
@@ -22,13 +24,22 @@ import type { AccountMenuState } from './useAccountMenuState';
 export const profilePage = (username: string) => `${storeWebBase}/fr/pc/joueur/${encodeURIComponent(username)}`;
 const accountSettingsPage = `${storeWebBase}/fr/pc/compte/parametres`;
 
-function MenuItem({ icon, label, onSelect }: { icon: IconName; label: string; onSelect(): void }) {
+interface MenuItemProps {
+  icon: IconName;
+  label: string;
+  onSelect(): void;
+  /** The item the focus starts on when the menu opens from the keyboard. */
+  start?: boolean;
+}
+
+function MenuItem({ icon, label, onSelect, start = false }: MenuItemProps) {
   const Glyph = Icon[icon];
   return (
     <button
       type="button"
       role="menuitem"
       tabIndex={-1}
+      data-menu-start={start || undefined}
       onClick={onSelect}
       className="flex w-full items-center gap-3 rounded-lg px-3 py-2.5 text-left text-sm transition-colors hover:bg-white/6 focus-visible:bg-white/6"
     >
@@ -53,7 +64,7 @@ export function AccountPopover({ user, menu }: { user: User; menu: AccountMenuSt
     keys.close();
     action();
   };
-  // A link sent replaces the resend link: the focus it held goes on to the menu's first item.
+  // A link sent replaces the resend link: the focus it held goes on to the start item.
   const resend = () => {
     const focusInMenu = keys.menu.current?.contains(document.activeElement) ?? false;
     void menu.resend(user.id).then((sent) => {
@@ -117,7 +128,7 @@ export function AccountPopover({ user, menu }: { user: User; menu: AccountMenuSt
               {`${t('account.topup')} · ${t('account.soon')}`}
             </button>
           </div>
-          <MenuItem icon="library" label={t('nav.library')} onSelect={choose(() => go({ view: 'library' }))} />
+          <MenuItem start icon="library" label={t('nav.library')} onSelect={choose(() => go({ view: 'library' }))} />
           <MenuItem icon="profile" label={t('account.profile')} onSelect={choose(() => void openInBrowser(profilePage(user.username)))} />
           <MenuItem icon="external" label={t('account.manage')} onSelect={choose(() => void openInBrowser(accountSettingsPage))} />
           <div role="separator" className="my-1 h-px bg-white/10" />

@@ -5,12 +5,14 @@
 import { act, cleanup, fireEvent, within } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { afterEach, describe, expect, it } from 'vitest';
+import { catalogGame } from '../../tests/support/catalogGame';
 import { settle, type Answers } from '../../tests/support/fakeShell';
 import { renderWithStore } from '../../tests/support/render';
 import { quietStart, testCatalog, testGames, type TestStore } from '../../tests/support/store';
 import { testUser } from '../../tests/support/user';
 import type { StoreState } from '../store/types';
 import { GameActionButton } from '../ui/GameActionButton';
+import { GameCard } from '../ui/GameCard';
 import { DownloadsView } from '../views/downloads/DownloadsView';
 import { GamePage } from '../views/game/GamePage';
 import { LibraryView } from '../views/library/LibraryView';
@@ -78,6 +80,16 @@ const cases: Record<string, Case> = {
     ui: <GamePage slug="zebu-run" />,
     saved: { owned: ['zebu-run'], installed: { 'zebu-run': played } },
     control: button('Désinstaller'),
+  },
+  'a library card\'s picture, which opens the game\'s page': {
+    ui: <LibraryView />,
+    saved: { owned: ['zebu-run'] },
+    control: button('Zebu Run', firstRow),
+  },
+  'a game\'s card, which opens its page': {
+    ui: <GameCard game={catalogGame({ slug: 'zebu-run', title: 'Zebu Run' })} />,
+    saved: {},
+    control: button(/Zebu Run/),
   },
   '"Annuler" of a download': {
     ui: <DownloadsView />,

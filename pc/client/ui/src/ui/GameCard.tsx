@@ -6,6 +6,7 @@ import type { CatalogGame } from '../catalog/catalogGame';
 import { discountText } from '../catalog/price';
 import { formatRating } from '../lib/format';
 import { useGameState, useStore } from '../store/StoreProvider';
+import { pressable } from './pressable';
 import { cardBadge, type CardBadge } from './gameBadges';
 import { Icon } from './icons';
 import { badge, progress, surface } from './patterns';
@@ -38,7 +39,7 @@ export const GameCard = memo(function GameCard({ game }: { game: CatalogGame }) 
   return (
     <button
       type="button"
-      onClick={() => store.go({ view: 'game', slug: game.slug })}
+      {...pressable(() => store.go({ view: 'game', slug: game.slug }), { item: true })}
       className="group block w-full self-start text-left"
     >
       <span

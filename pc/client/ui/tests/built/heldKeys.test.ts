@@ -58,7 +58,7 @@ describe('a held key', () => {
     for (let press = 0; press < REPEATS; press++) await page.keyboard.down('Enter');
     await page.keyboard.up('Enter');
     const focused = () => page.evaluate(() => document.activeElement?.textContent ?? '');
-    // The menu open on its first item, not chosen: the library's view is not shown.
+    // The menu open on its start item, not chosen: the library's view is not shown.
     expect(await focused()).toBe('Bibliothèque');
     expect(await page.locator('main h1', { hasText: 'Bibliothèque' }).count()).toBe(0);
 

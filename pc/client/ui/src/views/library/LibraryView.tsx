@@ -98,7 +98,7 @@ function LibraryCard({ game, entry }: { game: CatalogGame; entry: InstalledEntry
       <button
         type="button"
         aria-label={game.title}
-        onClick={() => go({ view: 'game', slug: game.slug })}
+        {...pressable(() => go({ view: 'game', slug: game.slug }), { item: true })}
         className="h-32 w-24 overflow-hidden rounded-lg"
       >
         <img
