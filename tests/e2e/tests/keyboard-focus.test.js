@@ -136,14 +136,14 @@ test('the keyboard walks the title bar and the menus without losing the focus', 
 
   // "Bibliothèque" from the account menu shows the library with the focus back on the menu's button.
   await focusOn(driver, 'header [aria-haspopup="menu"]');
-  assert.deepEqual(await walk(driver, [Key.ARROW_DOWN, Key.ARROW_DOWN, Key.ENTER]), [resend, 'Bibliothèque', 'compte']);
+  assert.deepEqual(await walk(driver, [Key.ARROW_DOWN, Key.ENTER]), ['Bibliothèque', 'compte']);
   await waitFor(async () => (await driver.executeScript("return document.querySelector('main h1')?.textContent")) === 'Bibliothèque', {
     what: 'the library view',
   });
 
   // Signing out from the menu: the sign-in button takes the account button's place and the focus.
   await focusOn(driver, 'header [aria-haspopup="menu"]');
-  assert.deepEqual(await walk(driver, [Key.ENTER, Key.END]), [resend, 'Se déconnecter']);
+  assert.deepEqual(await walk(driver, [Key.ENTER, Key.END]), ['Bibliothèque', 'Se déconnecter']);
   await walk(driver, [Key.ENTER]);
   await waitFor(async () => (await focused(driver)) === 'Se connecter', { what: 'the focus on the sign-in button' });
 });
