@@ -1,11 +1,12 @@
 // The keys and the focus of a menu button and its menu (role "menu"). Enter, Space or the Down
-// arrow on the trigger open the menu with the focus on its first item; in the menu the Up and
+// arrow on the trigger open the menu with the focus on its start item (below); in the menu the Up and
 // Down arrows move between the items (round the ends), Home and End go to the first and the last,
 // Tab shuts the menu and goes on from the trigger, and Escape or a press outside shuts it. Every
 // shutting gives the focus back to the trigger when it was in the menu. The items stay out of the
-// Tab order: the arrows reach them. A step of the menu may mark the item the focus starts on
-// (`data-menu-start`): a confirmation step starts on the choice that changes nothing, so that a
-// second Enter meant for the previous step confirms nothing.
+// Tab order: the arrows reach them. The focus starts on the first item, unless the menu marks
+// another (`data-menu-start`): a confirmation step starts on the choice that changes nothing, the
+// account menu past its resend link, so that a second Enter meant for the previous step or the
+// trigger confirms or sends nothing.
 import { useCallback, useLayoutEffect, useRef, useState, type KeyboardEvent, type MouseEvent } from 'react';
 import { useDismiss } from './useDismiss';
 
@@ -14,7 +15,7 @@ export interface Menu {
   own: React.RefObject<HTMLDivElement | null>;
   trigger: React.RefObject<HTMLButtonElement | null>;
   menu: React.RefObject<HTMLDivElement | null>;
-  /** Opens or shuts, as a click on the trigger does; from the keyboard, into the first item. */
+  /** Opens or shuts, as a click on the trigger does; from the keyboard, into the start item. */
   onTriggerClick(event: MouseEvent): void;
   onTriggerKeyDown(event: KeyboardEvent): void;
   onMenuKeyDown(event: KeyboardEvent): void;
