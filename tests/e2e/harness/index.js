@@ -11,8 +11,9 @@ import { By } from 'selenium-webdriver';
 
 import { FakeDesktop } from './fake_desktop.js';
 import { DEMO_EMAIL, DEMO_PASSWORD, archiveRateLasting, startFakeStore } from './fake_store.js';
+import { invoke } from './page.js';
 import { program } from './programs.js';
-import { click, openStoreGame, signInThroughDialog, sizeWindow, textOf } from './ui.js';
+import { buttonByText, click, openStoreGame, signInThroughDialog, sizeWindow, textOf } from './ui.js';
 import { openSession, startDriver } from './webdriver.js';
 import { startWindowManager } from './window_manager.js';
 import { PATIENCE_MS, waitFor } from './wait.js';
@@ -30,6 +31,7 @@ export {
   startFakeStore,
 } from './fake_store.js';
 export { auditPage } from './axe.js';
+export { holdKey, keyDown, keyUp, pressKey } from './keyboard.js';
 export { allowSlowDoubleClicks, clickOnScreen, doubleClickOnScreen, doubleClickOnScreenAfter, dragPointer } from './pointer.js';
 export { invoke, pageEvents, recordPageEvents } from './page.js';
 export {
@@ -164,5 +166,24 @@ export async function launchDownloadingClient(t, { downloadSeconds, games }) {
     await click(driver, By.xpath("//main//button[starts-with(normalize-space(.), 'Installer')]"), `the install button of ${game}`);
     await waitFor(async () => (await textOf(driver, 'footer'))?.includes(games[0]), { what: 'the download bar' });
   }
+  return app;
+}
+
+// The slugs of the games installed, once the native side has answered every command sent before.
+export const installedGames = async (driver) => ((await invoke(driver, 'installed_games')).ok ?? []).map((game) => game.slug).sort();
+
+// Starts the signed-in client (launchSignedInClient's `options`) with `games` of the demo library
+// installed one after the other from their pages, and shows the library under `filter` ("Tous",
+// "Installés"). Resolves to launchSignedInClient's result.
+export async function launchWithLibrary(t, games, filter, options = {}) {
+  const app = await launchSignedInClient(t, [], options);
+  const { driver } = app;
+  for (const [index, game] of games.entries()) {
+    await openStoreGame(driver, game);
+    await click(driver, By.xpath("//main//button[starts-with(normalize-space(.), 'Installer')]"), `the install button of ${game}`);
+    await waitFor(async () => (await installedGames(driver)).length === index + 1, { what: `${game} installed` });
+  }
+  await click(driver, buttonByText('Bibliothèque', '//header'), 'the library tab');
+  await click(driver, buttonByText(filter, '//main'), `the filter "${filter}"`);
   return app;
 }

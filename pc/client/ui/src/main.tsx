@@ -8,7 +8,7 @@ import { AppShell } from './app/AppShell';
 import { createCatalog } from './catalog/catalog';
 import { ignoreHeldKeys } from './ui/heldKeys';
 
-// Before any other listener: a held Enter or Space must not press a control again.
+// Before any other listener: a held Enter must not press a control again.
 ignoreHeldKeys();
 
 const catalog = createCatalog();

@@ -1,27 +1,40 @@
-// A held key presses nothing. The engine sends a held key's keydown again and again (`repeat`
-// set), and each repeat of Enter presses the focused control again, whatever it has become: a
-// held Enter on "Installer" installed the game, then opened the downloads view the button had
-// turned into. One capture listener on the window, added at start-up before any other, stops the
-// repeats of Enter everywhere and of Space outside the text fields, where a held Space types.
-// Every other key keeps repeating (the arrows go on moving), and a new press (`repeat` unset)
-// stays a press: a switch pressed twice switches twice.
+// A held Enter presses once. While a key is held the engine sends its keydown again and again, and
+// each of Enter's would press the focused control again, whatever it has become since the first
+// press. The page keeps the keys it saw go down and not yet come up while it had the focus: a
+// keydown of such a key is a held key's, and Enter's stops at the window's capture phase, before
+// any of the page's own listeners, its default prevented. Every other key keeps repeating: the
+// arrows go on moving, Backspace deletes, a held Space types in a field and scrolls elsewhere
+// (buttons act on Space's release). A page that loses the focus or is hidden forgets every key
+// down, since their releases may go to another window (a game's, the folder chooser): the next
+// keydown is a fresh press and acts.
 
-/** The input types that take typed text. */
-const textTypes = new Set(['text', 'search', 'email', 'password', 'url', 'tel']);
-
-const typesText = (target: EventTarget | null) =>
-  target instanceof HTMLElement &&
-  (target.isContentEditable || target instanceof HTMLTextAreaElement || (target instanceof HTMLInputElement && textTypes.has(target.type)));
-
-const pressesOnRepeat = (event: KeyboardEvent) => event.key === 'Enter' || (event.key === ' ' && !typesText(event.target));
-
-/** Makes the repeats of a held Enter or Space do nothing in `view`, until the returned function is called. */
+/** Makes the keydowns of a held Enter after its first do nothing in `view`, until the returned function is called. */
 export function ignoreHeldKeys(view: Window = window): () => void {
+  const down = new Set<string>();
+  const keyOf = (event: KeyboardEvent) => event.code || event.key;
+  const forget = () => down.clear();
+
   const onKeyDown = (event: KeyboardEvent) => {
-    if (!event.repeat || !pressesOnRepeat(event)) return;
+    const key = keyOf(event);
+    const held = down.has(key);
+    down.add(key);
+    if (!held || event.key !== 'Enter') return;
     event.preventDefault();
     event.stopImmediatePropagation();
   };
+  const onKeyUp = (event: KeyboardEvent) => down.delete(keyOf(event));
+  const onVisibility = () => {
+    if (view.document.visibilityState === 'hidden') forget();
+  };
+
   view.addEventListener('keydown', onKeyDown, true);
-  return () => view.removeEventListener('keydown', onKeyDown, true);
+  view.addEventListener('keyup', onKeyUp, true);
+  view.addEventListener('blur', forget);
+  view.document.addEventListener('visibilitychange', onVisibility);
+  return () => {
+    view.removeEventListener('keydown', onKeyDown, true);
+    view.removeEventListener('keyup', onKeyUp, true);
+    view.removeEventListener('blur', forget);
+    view.document.removeEventListener('visibilitychange', onVisibility);
+  };
 }
