@@ -174,16 +174,22 @@ for (const [how, pressTwice] of Object.entries(playTwice)) {
       { what: '"Jouer" of Baolina Cup' },
     );
 
-    await recordClicks(driver);
-    await pressTwice(driver, play, async () => {
-      await clicksCame(driver, 1);
+    // The game's processes once the native side has answered the press(es) seen so far.
+    const gameProcesses = async (presses) => {
+      await clicksCame(driver, presses);
       await invoke(driver, 'installed_games');
-      games.push(...(await processesInside(home)));
+      const found = await processesInside(home);
+      games.push(...found);
+      return found;
+    };
+    await recordClicks(driver);
+    let first = [];
+    await pressTwice(driver, play, async () => {
+      first = await gameProcesses(1);
     });
-    await clicksCame(driver, 2);
-    await invoke(driver, 'installed_games');
-    games.push(...(await processesInside(home)));
-    assert.equal(new Set(games).size, 1, `one process of the game: ${[...new Set(games)].join(', ')}`);
+    const last = await gameProcesses(2);
+    assert.equal(first.length, 1, `one process after the first press: ${first.join(', ')}`);
+    assert.deepEqual(last, first, 'the same single process after the second press');
   });
 }
 

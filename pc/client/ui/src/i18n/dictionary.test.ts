@@ -22,8 +22,8 @@ function sourceFiles(dir: string): string[] {
 }
 
 describe('the French dictionary', () => {
-  it('holds 284 texts under 21 groups', () => {
-    expect(texts).toHaveLength(284);
+  it('holds 285 texts under 21 groups', () => {
+    expect(texts).toHaveLength(285);
     expect(Object.keys(fr)).toHaveLength(21);
   });
 

@@ -227,6 +227,7 @@ export const fr = {
     queued: "{{title}} ajouté aux téléchargements.",
     uninstalled: "{{title}} a été désinstallé.",
     launching: "Lancement de {{title}}…",
+    alreadyRunning: "{{title}} est déjà lancé.",
     wishAdded: "Ajouté à ta liste de souhaits.",
     wishRemoved: "Retiré de ta liste de souhaits.",
   },

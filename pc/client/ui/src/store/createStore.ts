@@ -114,7 +114,7 @@ export function createStore({
   const acquiring = new Set<string>();
   /** The games with a cancel, uninstall or launch command under way. */
   const stepping = new Set<string>();
-  /** The games the page started whose "game-exited" event has not come: none is started again. */
+  /** The games the page started whose "game-exited" event has not come: a press on one only says so. */
   const playing = new Set<string>();
   const wishQueues = new Map<string, Promise<void>>();
 
@@ -358,7 +358,7 @@ export function createStore({
 
     async play(slug) {
       const simulated = !downloadable(slug);
-      if (playing.has(slug)) return;
+      if (playing.has(slug)) return toast(t('toast.alreadyRunning', { title: title(slug) }));
       // Kept from the sending on: an exit heard before the answer ends it.
       if (!simulated) playing.add(slug);
       if (await nativeStepFailed(slug, 'launch_game')) {

@@ -96,30 +96,40 @@ describe('installed games', () => {
     expect(texts()).toEqual(['Lancement de Baobab…']);
   });
 
-  it('starts no game it started until its exit is heard; a refused launch or an exit before the answer frees it', async () => {
-    await start({ installed }, { launch_game: [{ result: null }, { error: 'game_running' }, { result: null }, { result: null }] });
+  describe('a native game the page started', () => {
     const launches = () => calls('launch_game').length;
     const exited = () => running.shell!.emit('game-exited', { slug: 'baobab', minutes: 1 });
-    running.shell!.hold('launch_game');
-    const first = running.value().play('baobab');
-    void running.value().play('baobab');
-    running.shell!.release('launch_game');
-    await first;
-    await running.value().play('baobab');
-    expect(launches()).toBe(1);
-    expect(texts()).toEqual(['Lancement de Baobab…']);
+    const alreadyRunning = 'Baobab est déjà lancé.';
 
-    // The game exits; its next launch is refused; the one after exits before its answer.
-    exited();
-    await running.value().play('baobab');
-    expect(launches()).toBe(2);
-    running.shell!.hold('launch_game');
-    const third = running.value().play('baobab');
-    exited();
-    running.shell!.release('launch_game');
-    await third;
-    await running.value().play('baobab');
-    expect(launches()).toBe(4);
+    it('is not launched again while it runs, each press saying so, and launches again after its exit', async () => {
+      await start({ installed }, { launch_game: { result: null } });
+      running.shell!.hold('launch_game');
+      const first = running.value().play('baobab');
+      await running.value().play('baobab');
+      running.shell!.release('launch_game');
+      await first;
+      await running.value().play('baobab');
+      expect(launches()).toBe(1);
+      expect(texts()).toEqual([alreadyRunning, 'Lancement de Baobab…', alreadyRunning]);
+
+      exited();
+      await running.value().play('baobab');
+      expect(launches()).toBe(2);
+      expect(texts().at(-1)).toBe('Lancement de Baobab…');
+    });
+
+    it('is free again after a refused launch or an exit heard before the answer', async () => {
+      await start({ installed }, { launch_game: [{ error: 'launch_failed' }, { result: null }] });
+      await running.value().play('baobab');
+      running.shell!.hold('launch_game');
+      const second = running.value().play('baobab');
+      exited();
+      running.shell!.release('launch_game');
+      await second;
+      await running.value().play('baobab');
+      expect(launches()).toBe(3);
+      expect(texts()).not.toContain(alreadyRunning);
+    });
   });
 
   it('plays a simulated game for a minute', async () => {
@@ -129,13 +139,13 @@ describe('installed games', () => {
   });
 
   it.each([
-    ['launch_game', (store: TestStore) => store.value().play('baobab')],
-    ['uninstall_game', (store: TestStore) => store.value().uninstall('baobab')],
-  ])('toasts a refused %s and changes nothing', async (cmd, act) => {
-    await start({ installed }, { [cmd]: { error: 'game_running' } });
+    ['launch_game', 'launch_failed', "Le jeu n'a pas pu démarrer.", (store: TestStore) => store.value().play('baobab')],
+    ['uninstall_game', 'game_running', 'Le jeu est encore ouvert. Ferme-le, puis réessaie.', (store: TestStore) => store.value().uninstall('baobab')],
+  ])('toasts a refused %s (%s) and changes nothing', async (cmd, error, text, act) => {
+    await start({ installed }, { [cmd]: { error } });
     await act(running);
     expect(running.value().installed.baobab).toEqual(installed.baobab);
-    expect(texts()).toEqual(['Le jeu est encore ouvert. Ferme-le, puis réessaie.']);
+    expect(texts()).toEqual([text]);
   });
 
   it('uninstalls, keeping the game owned', async () => {

@@ -3,8 +3,9 @@
 // item, or in the confirmation step "Retour", the choice that changes nothing, so that a second
 // Enter meant for "Retirer de mes amis" or "Bloquer" confirms nothing. A confirmation is given on
 // purpose. The second click of a double click confirms nothing either: it may land on the step
-// just shown.
-import { useState } from 'react';
+// just shown. The confirmation step's menu is named by its question, so that a screen reader
+// reaching "Retour" says what it goes back from.
+import { useId, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { openPlayerProfile } from '../../friends/links';
 import { Icon } from '../../ui/icons';
@@ -27,6 +28,7 @@ export function FriendMenu({ name, username, onRemove, onBlock }: FriendMenuProp
   const { t } = useTranslation();
   const [open, setOpen] = useState(false);
   const [step, setStep] = useState<Step>('first');
+  const questionId = useId();
   const menu = useMenu(open, setOpen, () => {
     setStep('first');
     setOpen(!open);
@@ -59,7 +61,13 @@ export function FriendMenu({ name, username, onRemove, onBlock }: FriendMenuProp
         <Icon.more className="size-4" />
       </button>
       {open && (
-        <div ref={menu.menu} role="menu" onKeyDown={menu.onMenuKeyDown} className={`pop-in absolute top-full right-0 z-30 mt-1 w-56 p-1 ${surface.smallPopover}`}>
+        <div
+          ref={menu.menu}
+          role="menu"
+          aria-labelledby={step === 'first' ? undefined : questionId}
+          onKeyDown={menu.onMenuKeyDown}
+          className={`pop-in absolute top-full right-0 z-30 mt-1 w-56 p-1 ${surface.smallPopover}`}
+        >
           {step === 'first' ? (
             <>
               <button
@@ -93,7 +101,7 @@ export function FriendMenu({ name, username, onRemove, onBlock }: FriendMenuProp
             </>
           ) : (
             <div className="flex flex-col gap-2 p-2">
-              <p className="text-sm">
+              <p id={questionId} className="text-sm">
                 {t(step === 'block' ? 'friends.confirmBlock' : 'friends.confirmRemove', { name })}
               </p>
               <div className="flex gap-2">

@@ -211,15 +211,15 @@ describe('the friends panel', () => {
     expect(requests()).toContain('DELETE /api/v1/me/friends/kanto');
   });
 
-  it('removes and blocks a friend through the confirmation step, the name encoded', async () => {
+  it('removes and blocks a friend through the confirmation step, named by its question, the name encoded', async () => {
     await mount({ 'PUT /api/v1/me/blocks/': { result: { relation: 'blocked' } } });
     const menu = () => screen.getByRole('button', { name: "Plus d'actions : Lina" });
     fireEvent.click(menu());
     fireEvent.click(screen.getByRole('menuitem', { name: 'Bloquer' }));
-    expect(screen.getByText(/Bloquer Lina \? Il ou elle/)).toBeTruthy();
+    expect(screen.getByRole('menu', { name: /^Bloquer Lina \? Il ou elle/ })).toBeTruthy();
     fireEvent.click(screen.getByRole('menuitem', { name: 'Retour' }));
     fireEvent.click(screen.getByRole('menuitem', { name: 'Retirer de mes amis' }));
-    expect(screen.getByText('Retirer Lina de tes amis ?')).toBeTruthy();
+    expect(screen.getByRole('menu', { name: 'Retirer Lina de tes amis ?' })).toBeTruthy();
     fireEvent.keyDown(document, { key: 'Escape' });
     expect(screen.queryByRole('menu')).toBeNull();
     fireEvent.click(menu());

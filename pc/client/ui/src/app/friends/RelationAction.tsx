@@ -29,7 +29,7 @@ export function RelationAction(props: RelationActionProps) {
     const ring = focused.matches(':focus-visible');
     own.current.closest<HTMLElement>('[data-item]')?.focus({ preventScroll: true, focusVisible: ring } as FocusShown);
   }, [props.person.relation]);
-  // Drawn as its content alone (`contents`): the row lays the action out as before.
+  // Drawn as its content alone (`contents`): the row lays out the control as its own child.
   return (
     <span ref={own} className="contents">
       <RelationControl {...props} />

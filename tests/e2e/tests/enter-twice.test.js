@@ -1,6 +1,6 @@
-// A key pressed twice quickly in the real client: Enter twice, 0.3 s apart, on a friend's
-// "Retirer de mes amis" or "Bloquer" opens the confirmation step on "Retour" and goes back with
-// the second press; the friend stays a friend. A confirmation is given on purpose.
+// Enter pressed twice, 0.3 s apart, in the real client: on a friend's "Retirer de mes amis" or
+// "Bloquer", the first opens the confirmation step on "Retour" and the second goes back; the
+// friend stays a friend. A confirmation is given on purpose.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -51,18 +51,17 @@ test('Enter twice, 0.3 s apart, on a friend\'s "Retirer de mes amis" or "Bloquer
       },
       { what: `${username} no longer a friend, or the menu back at its first step` },
     );
-    walk.push({ username, choice, ...after });
-    await screenshot(driver, `repeated-keys-${username}`);
+    walk.push({ username, ...after });
+    await screenshot(driver, `enter-twice-${username}`);
     await driver.actions().sendKeys(Key.ESCAPE).perform();
   }
 
-  console.log(walk);
   const lists = await demoFriends(store.url);
   for (const { username, choice } of choices) {
     assert.ok(lists.friends.includes(username), `${username} is still a friend after "${choice}" (${JSON.stringify(lists)})`);
   }
   assert.deepEqual(
-    walk.map(({ gone, text }) => ({ gone, text })),
-    choices.map(() => ({ gone: false, text: 'Voir le profil' })),
+    walk,
+    choices.map(({ username }) => ({ username, gone: false, text: 'Voir le profil' })),
   );
 });
