@@ -13,15 +13,15 @@ import { By, Key } from 'selenium-webdriver';
 
 import {
   allowSlowDoubleClicks,
-  buttonByText,
   click,
   demoFriends,
   doubleClickOnScreen,
   doubleClickOnScreenAfter,
   invoke,
+  installedGames,
   launchDownloadingClient,
   launchSignedInClient,
-  openStoreGame,
+  launchWithLibrary,
   processesInside,
   screenshot,
   signalIfRunning,
@@ -53,23 +53,9 @@ const clicksSeen = (driver) => driver.executeScript('return window.__clicks');
 const clicksCame = (driver, count) =>
   waitFor(async () => (await clicksSeen(driver)).length === count, { what: `${count} click(s) on the page` });
 
-// The slugs of the games installed, once the native side has answered every command sent before.
-const installedGames = async (driver) => ((await invoke(driver, 'installed_games')).ok ?? []).map((game) => game.slug).sort();
-
 // The signed-in client, its desktop allowing slow double clicks, with `games` of the demo library
-// installed one after the other, showing the library under `filter`.
-async function libraryWith(t, games, filter) {
-  const app = await launchSignedInClient(t, [], { prepareHome: allowSlowDoubleClicks });
-  const { driver } = app;
-  for (const [index, game] of games.entries()) {
-    await openStoreGame(driver, game);
-    await click(driver, By.xpath("//main//button[starts-with(normalize-space(.), 'Installer')]"), `the install button of ${game}`);
-    await waitFor(async () => (await installedGames(driver)).length === index + 1, { what: `${game} installed` });
-  }
-  await click(driver, buttonByText('Bibliothèque', '//header'), 'the library tab');
-  await click(driver, buttonByText(filter, '//main'), `the filter "${filter}"`);
-  return app;
-}
+// installed, showing the library under `filter`.
+const libraryWith = (t, games, filter) => launchWithLibrary(t, games, filter, { prepareHome: allowSlowDoubleClicks });
 
 const cards = (driver) => driver.findElements(By.css('main li[data-item]'));
 
