@@ -3,7 +3,7 @@
 // that moment rather than a fixed tick, and only while the component is mounted: a shut panel
 // costs nothing.
 import { useEffect, useReducer } from 'react';
-import type { Timers } from '../store/createStore';
+import type { Timers } from './timers';
 
 /**
  * The time of `timers` for this draw. `changesAt(now)` gives the moment what is drawn from it

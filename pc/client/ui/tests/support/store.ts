@@ -2,7 +2,8 @@
 // store and of every view.
 import { createCatalog, type Catalog } from '../../src/catalog/catalog';
 import type { GameSummary } from '../../src/catalog/gameSummary';
-import { createStore, type Store, type StoreValue, type Timers } from '../../src/store/createStore';
+import type { Timers } from '../../src/lib/timers';
+import { createStore, type Store, type StoreValue } from '../../src/store/createStore';
 import { storeStateKey } from '../../src/store/persistence';
 import type { StoreState } from '../../src/store/types';
 import { installFakeShell, type Answers, type FakeShell } from './fakeShell';
