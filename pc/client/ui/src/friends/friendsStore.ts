@@ -9,7 +9,7 @@
 // the panel, so a panel shut and opened again still knows what is under way. The marks go with
 // the session: cleared when it ends, and a request of an ended session never clears a newer mark.
 import { isInShell, subscribe } from '../bridge/native';
-import { browserTimers, type Timers } from '../store/createStore';
+import { browserTimers, type Timers } from '../lib/timers';
 import { friendsRequests } from './friendsApi';
 import { readOverview, readPeople, type FriendPerson, type FriendsOverview } from './types';
 

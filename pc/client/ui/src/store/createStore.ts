@@ -7,6 +7,7 @@ import { invoke, isInShell, subscribe } from '../bridge/native';
 import { findGame, isDownloadable, startInstall, type Catalog, type CatalogSnapshot } from '../catalog/catalog';
 import { errorText } from '../i18n/errors';
 import { i18n } from '../i18n/setup';
+import { browserTimers, type Timers } from '../lib/timers';
 import { pushed } from './navigation';
 import { loadStoreState, saveStoreState } from './persistence';
 import { applyExited, applyProgress } from './progress';
@@ -52,14 +53,6 @@ export interface StoreValue extends Omit<StoreData, 'history'>, StoreActions {
   scrollRef: RefObject<HTMLElement | null>;
 }
 
-export interface Timers {
-  now(): number;
-  setTimeout(run: () => void, ms: number): unknown;
-  clearTimeout(id: unknown): void;
-  setInterval(run: () => void, ms: number): unknown;
-  clearInterval(id: unknown): void;
-}
-
 export interface StoreOptions {
   catalog: Catalog;
   storage?: Storage;
@@ -74,14 +67,6 @@ export interface Store {
   /** Starts the native synchronisation and the simulation; returns the function that stops them. */
   start(): () => void;
 }
-
-export const browserTimers: Timers = {
-  now: () => Date.now(),
-  setTimeout: (run, ms) => setTimeout(run, ms),
-  clearTimeout: (id) => clearTimeout(id as ReturnType<typeof setTimeout>),
-  setInterval: (run, ms) => setInterval(run, ms),
-  clearInterval: (id) => clearInterval(id as ReturnType<typeof setInterval>),
-};
 
 const persistedKeys = ['owned', 'installed', 'downloads', 'wishlist'] as const;
 

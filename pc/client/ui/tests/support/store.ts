@@ -2,13 +2,17 @@
 // store and of every view.
 import { createCatalog, type Catalog } from '../../src/catalog/catalog';
 import type { GameSummary } from '../../src/catalog/gameSummary';
-import { createStore, type Store, type StoreValue, type Timers } from '../../src/store/createStore';
+import { longestTimerMs, type Timers } from '../../src/lib/timers';
+import { createStore, type Store, type StoreValue } from '../../src/store/createStore';
 import { storeStateKey } from '../../src/store/persistence';
 import type { StoreState } from '../../src/store/types';
 import { installFakeShell, type Answers, type FakeShell } from './fakeShell';
 import { summary } from './summary';
 
-/** Timers that run only when the test advances them. */
+/**
+ * Timers that run only when the test advances them. A delay the engine's timers would not hold
+ * (negative, not a number, or above `longestTimerMs`: the engine runs those at once) throws.
+ */
 export interface ManualTimers extends Timers {
   /** Moves the clock on by `ms`, running every timer that falls due, in order. */
   advance(ms: number): void;
@@ -19,20 +23,31 @@ export interface ManualTimers extends Timers {
 /** Where the hand-driven clock starts. */
 export const testClockStart = 1_700_000_000_000;
 
+interface Timer {
+  at: number;
+  run: () => void;
+  every?: number;
+}
+
+function held(ms: number): number {
+  if (!(ms >= 0 && ms <= longestTimerMs)) throw new RangeError(`A timer of ${ms} ms: the engine holds 0 to ${longestTimerMs} ms.`);
+  return ms;
+}
+
 export function manualTimers(start = testClockStart): ManualTimers {
   let now = start;
   let nextId = 1;
-  const due = new Map<number, { at: number; run: () => void; every?: number }>();
+  const due = new Map<number, Timer>();
   const timers: ManualTimers = {
     now: () => now,
     setTimeout(run, ms) {
       const id = nextId++;
-      due.set(id, { at: now + ms, run });
+      due.set(id, { at: now + held(ms), run });
       return id;
     },
     setInterval(run, ms) {
       const id = nextId++;
-      due.set(id, { at: now + ms, run, every: ms });
+      due.set(id, { at: now + held(ms), run, every: ms });
       return id;
     },
     clearTimeout: (id) => due.delete(id as number),
@@ -41,7 +56,9 @@ export function manualTimers(start = testClockStart): ManualTimers {
     advance(ms) {
       const end = now + ms;
       for (;;) {
-        const next = [...due.entries()].filter(([, timer]) => timer.at <= end).sort((a, b) => a[1].at - b[1].at || a[0] - b[0])[0];
+        // The earliest due, the first set among equals (the map keeps the order they were set in).
+        let next: [number, Timer] | undefined;
+        for (const entry of due) if (entry[1].at <= end && (!next || entry[1].at < next[1].at)) next = entry;
         if (!next) break;
         const [id, timer] = next;
         now = timer.at;

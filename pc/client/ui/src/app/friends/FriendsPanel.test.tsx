@@ -1,4 +1,5 @@
 import { act, cleanup, fireEvent, screen, within } from '@testing-library/react';
+import { Profiler } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { settle, type Reply } from '../../../tests/support/fakeShell';
 import {
@@ -13,6 +14,8 @@ import { testClockStart } from '../../../tests/support/store';
 import { FriendsPanel } from './FriendsPanel';
 
 let mounted: RenderedWithFriends | undefined;
+/** The panel's draws: each commit of any part of it. */
+let draws = 0;
 afterEach(() => {
   cleanup();
   mounted?.running.stop();
@@ -37,7 +40,12 @@ async function wait(ms = 0) {
 }
 
 async function mount(routes: Record<string, Reply> = {}) {
-  mounted = renderWithFriends(<FriendsPanel />, {
+  const panel = (
+    <Profiler id="panel" onRender={() => draws++}>
+      <FriendsPanel />
+    </Profiler>
+  );
+  mounted = renderWithFriends(panel, {
     answers: {
       ...signedInStart(),
       friends_api: friendsRoutes({
@@ -98,6 +106,25 @@ describe('the friends panel', () => {
     // The store's own ticking stopped too, nothing is left to run.
     mounted!.running.stopStore();
     expect(mounted!.running.timers.pending()).toBe(0);
+  });
+
+  const day = 86_400_000;
+  it.each([
+    ['46 days ago', 'Vu il y a 2 mois', 'Vu il y a 3 mois', -46 * day, 29 * day - 30_000],
+    ['76 days ago', 'Vu il y a 3 mois', 'Vu il y a 4 mois', -76 * day, 29 * day - 30_000],
+    ['30 days ahead', 'Vu il y a 1 minute', 'Vu il y a 2 minutes', 30 * day, 30 * day + 90_000],
+  ])('draws a friend seen %s once, then again when "%s" becomes "%s"', async (_, text, next, seenFromNow, changesIn) => {
+    const seen = new Date(testClockStart + seenFromNow).toISOString();
+    await mount({
+      'GET /api/v1/me/friends': { result: overview({ friends: [person('fara', { presence: { status: 'offline', last_seen: seen } })] }) },
+    });
+    const presence = () => within(section('Hors ligne')).getByText(/^Vu /).textContent;
+    expect(presence()).toBe(text);
+    draws = 0;
+    await wait(changesIn - 1);
+    expect([presence(), draws]).toEqual([text, 0]);
+    await wait(1);
+    expect(presence()).toBe(next);
   });
 
   it('searches 250 ms after the last change, from 2 characters besides a leading "@"', async () => {
