@@ -6,7 +6,8 @@
 // arrows go on moving, Backspace deletes, a held Space types in a field and scrolls elsewhere
 // (buttons act on Space's release). A page that loses the focus or is hidden forgets every key
 // down, since their releases may go to another window (a game's, the folder chooser): the next
-// keydown is a fresh press and acts.
+// keydown is a fresh press and acts, and so does the first of a key still held when the focus
+// comes back.
 
 /** Makes the keydowns of a held Enter after its first do nothing in `view`, until the returned function is called. */
 export function ignoreHeldKeys(view: Window = window): () => void {
