@@ -141,17 +141,24 @@ export function launchClientOn(store, options = {}) {
   });
 }
 
-// Starts the client against a fake store started with `storeArgs`, in a 1440×900 window, and
-// signs in with the demo account. The store and the client stop at the end of the test `t`.
-// `options` are launch's (for example `prepareHome`). Resolves to launch's result with the store.
-export async function launchSignedInClient(t, storeArgs = [], options = {}) {
+// Starts the client, signed out, against a fake store started with `storeArgs`; both stop at the
+// end of the test `t`. `options` are launch's. Resolves to launch's result with the store.
+export async function launchClient(t, storeArgs = [], options = {}) {
   const store = await startFakeStore(storeArgs);
   t.after(store.stop);
   const app = await launchClientOn(store, options);
   t.after(app.stop);
+  return { ...app, store };
+}
+
+// Starts the client against a fake store started with `storeArgs`, in a 1440×900 window, and
+// signs in with the demo account. The store and the client stop at the end of the test `t`.
+// `options` are launch's (for example `prepareHome`). Resolves to launch's result with the store.
+export async function launchSignedInClient(t, storeArgs = [], options = {}) {
+  const app = await launchClient(t, storeArgs, options);
   await sizeWindow(app.driver, 1440);
   await signInThroughDialog(app.driver, DEMO_EMAIL, DEMO_PASSWORD);
-  return { ...app, store };
+  return app;
 }
 
 // Starts the signed-in client against a fake store whose archive host makes a download last

@@ -15,8 +15,7 @@ import {
   click,
   findCss,
   gameCard,
-  launchClientOn,
-  startFakeStore,
+  launchClient,
   waitFor,
 } from '../harness/index.js';
 
@@ -70,11 +69,7 @@ const slideTitle = (driver) => driver.executeScript("return document.querySelect
 const pageTime = (driver) => driver.executeScript('return performance.now()');
 
 test('a keyboard walk through the carousel, the sign-in dialog, the bell and the settings keeps the focus', async (t) => {
-  const store = await startFakeStore();
-  t.after(store.stop);
-  const app = await launchClientOn(store);
-  t.after(app.stop);
-  const { driver } = app;
+  const { driver } = await launchClient(t);
 
   // The pointer rests on the title bar, away from the carousel, which it would pause.
   const spacer = await waitFor(() => findCss(driver, 'header [data-zumi-drag-region]'), { what: 'the title bar' });

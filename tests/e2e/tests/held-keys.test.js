@@ -12,7 +12,7 @@ import {
   invoke,
   keyDown,
   keyUp,
-  launchClientOn,
+  launchClient,
   launchSignedInClient,
   launchWithLibrary,
   openSettings,
@@ -22,7 +22,6 @@ import {
   recordPageEvents,
   signalIfRunning,
   sizeWindow,
-  startFakeStore,
   waitFor,
 } from '../harness/index.js';
 
@@ -82,11 +81,7 @@ test('a held Enter on the close-to-tray switch switches it once', async (t) => {
 });
 
 test('a held Space on the home view scrolls it on, at least two screens', async (t) => {
-  const store = await startFakeStore();
-  t.after(store.stop);
-  const app = await launchClientOn(store);
-  t.after(app.stop);
-  const { driver } = app;
+  const { driver } = await launchClient(t);
   await sizeWindow(driver, 1440);
   const main = await waitFor(() => driver.findElement(By.css('main')).catch(() => null), { what: 'the main area' });
   await waitFor(() => findCss(driver, 'main [aria-roledescription=carousel]'), { what: 'the home view' });

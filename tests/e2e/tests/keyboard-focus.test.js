@@ -9,13 +9,12 @@ import { Key } from 'selenium-webdriver';
 import {
   DEMO_EMAIL,
   DEMO_PASSWORD,
-  click,
   buttonByText,
+  click,
   findCss,
-  launchClientOn,
+  launchClient,
   screenshot,
   signInThroughDialog,
-  startFakeStore,
   waitFor,
 } from '../harness/index.js';
 
@@ -41,11 +40,7 @@ async function walk(driver, keys) {
 }
 
 test('the keyboard walks the title bar and the menus without losing the focus', async (t) => {
-  const store = await startFakeStore();
-  t.after(store.stop);
-  const app = await launchClientOn(store);
-  t.after(app.stop);
-  const { driver } = app;
+  const { driver } = await launchClient(t);
 
   await signInThroughDialog(driver, DEMO_EMAIL, DEMO_PASSWORD);
   await waitFor(() => findCss(driver, 'header button[aria-label="Notifications"]'), { what: 'the signed-in title bar' });

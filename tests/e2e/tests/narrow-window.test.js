@@ -13,11 +13,10 @@ import {
   buttonByText,
   click,
   demoSeed,
-  launchClientOn,
+  launchClient,
   screenshot,
   signInThroughDialog,
   sizeWindow,
-  startFakeStore,
   textOf,
   waitFor,
 } from '../harness/index.js';
@@ -60,11 +59,7 @@ const LAYOUT = `
   };`;
 
 test('the catalogue signed in, at the minimum and the default width', async (t) => {
-  const store = await startFakeStore();
-  t.after(store.stop);
-  const app = await launchClientOn(store);
-  t.after(app.stop);
-  const { driver } = app;
+  const { driver } = await launchClient(t);
   const seed = await demoSeed();
   const demo = seed.users.find((user) => user.username === seed.demo_username);
 

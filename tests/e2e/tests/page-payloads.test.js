@@ -6,9 +6,8 @@ import { test } from 'node:test';
 
 import {
   invoke,
-  launchClientOn,
+  launchClient,
   recordPageEvents,
-  startFakeStore,
   waitFor,
 } from '../harness/index.js';
 
@@ -32,11 +31,7 @@ function listGamesAsPageText(driver) {
 }
 
 test('answers and events reach the page with the members in the order written', async (t) => {
-  const store = await startFakeStore();
-  t.after(store.stop);
-  const app = await launchClientOn(store);
-  t.after(app.stop);
-  const { driver } = app;
+  const { driver } = await launchClient(t);
 
   await invoke(driver, 'api_base'); // the page's transport is ready
   const text = await listGamesAsPageText(driver);
