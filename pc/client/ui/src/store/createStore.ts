@@ -99,8 +99,11 @@ export function createStore({
   const acquiring = new Set<string>();
   /** The games with a cancel, uninstall or launch command under way. */
   const stepping = new Set<string>();
-  /** The games the page started whose "game-exited" event has not come: a press on one only says so. */
-  const playing = new Set<string>();
+  /**
+   * The games the page launched whose "game-exited" event has not come: `sent` while `launch_game`
+   * is unanswered (a press on one does nothing), then `running` (a press on one only says so).
+   */
+  const launches = new Map<string, 'sent' | 'running'>();
   const wishQueues = new Map<string, Promise<void>>();
 
   const game = (slug: string) => findGame(shown, slug);
@@ -343,13 +346,16 @@ export function createStore({
 
     async play(slug) {
       const simulated = !downloadable(slug);
-      if (playing.has(slug)) return toast(t('toast.alreadyRunning', { title: title(slug) }));
+      const launch = launches.get(slug);
+      if (launch === 'running') return toast(t('toast.alreadyRunning', { title: title(slug) }));
+      if (launch === 'sent') return;
       // Kept from the sending on: an exit heard before the answer ends it.
-      if (!simulated) playing.add(slug);
+      if (!simulated) launches.set(slug, 'sent');
       if (await nativeStepFailed(slug, 'launch_game')) {
-        playing.delete(slug);
+        launches.delete(slug);
         return;
       }
+      if (launches.get(slug) === 'sent') launches.set(slug, 'running');
       changeState((current) => {
         const entry = installedEntry(current.installed, slug);
         if (!entry) return {};
@@ -412,7 +418,7 @@ export function createStore({
   }
 
   function onExited(exited: Parameters<typeof applyExited>[1]) {
-    playing.delete(exited.slug);
+    launches.delete(exited.slug);
     changeState((current) => applyExited(current, exited));
   }
 

@@ -100,22 +100,27 @@ describe('installed games', () => {
     const launches = () => calls('launch_game').length;
     const exited = () => running.shell!.emit('game-exited', { slug: 'baobab', minutes: 1 });
     const alreadyRunning = 'Baobab est déjà lancé.';
+    const launching = 'Lancement de Baobab…';
+    const answered = { result: null };
 
-    it('is not launched again while it runs, each press saying so, and launches again after its exit', async () => {
-      await start({ installed }, { launch_game: { result: null } });
+    it.each([
+      ['answered: it runs, and a press says so', [answered], false, 1, [launching, alreadyRunning]],
+      ['answered, then it exited: a press launches it again', [answered], true, 2, [launching, launching]],
+      ['refused: a press launches it again', [{ error: 'launch_failed' }, answered], false, 2, ["Le jeu n'a pas pu démarrer.", launching]],
+    ])('takes no press while its launch is unanswered; once %s', async (_, replies, exits, launchesAfter, toasts) => {
+      await start({ installed }, { launch_game: replies });
       running.shell!.hold('launch_game');
       const first = running.value().play('baobab');
       await running.value().play('baobab');
+      expect(launches()).toBe(1);
+      expect(texts()).toEqual([]);
+
       running.shell!.release('launch_game');
       await first;
+      if (exits) exited();
       await running.value().play('baobab');
-      expect(launches()).toBe(1);
-      expect(texts()).toEqual([alreadyRunning, 'Lancement de Baobab…', alreadyRunning]);
-
-      exited();
-      await running.value().play('baobab');
-      expect(launches()).toBe(2);
-      expect(texts().at(-1)).toBe('Lancement de Baobab…');
+      expect(launches()).toBe(launchesAfter);
+      expect(texts()).toEqual(toasts);
     });
 
     it('is free again after a refused launch or an exit heard before the answer', async () => {
