@@ -21,6 +21,20 @@ describe('running at a moment', () => {
   });
 
   it.each([
+    ['NaN', NaN],
+    ['Infinity', Infinity],
+    ['-Infinity', -Infinity],
+  ])('waits for nothing at %s: no timer, never a run', (_, at) => {
+    const timers = manualTimers();
+    const run = vi.fn();
+    const cancel = runAt(timers, at, run);
+    expect(timers.pending()).toBe(0);
+    timers.advance(3 * longestTimerMs);
+    cancel();
+    expect(run).not.toHaveBeenCalled();
+  });
+
+  it.each([
     ['before its first timer ends', 0],
     ['after its first timer ended', longestTimerMs],
   ])('runs nothing once cancelled %s', (_, before) => {

@@ -23,9 +23,14 @@ export const browserTimers: Timers = {
 /**
  * Runs `run` once the clock of `timers` reaches `at`, at the earliest 1 ms from now. A wait longer
  * than a timer holds is cut into timers of `longestTimerMs`, each setting the next when it ends.
+ * An `at` that is not a finite number (NaN, an infinity) is never reached: no timer is set, `run`
+ * never runs and the cancel does nothing. Waited for, NaN would run it at once, -Infinity 1 ms
+ * later, Infinity would keep setting timers; `useLiveNow`, waiting again after each run, would
+ * draw without end.
  * Returns the function that cancels it.
  */
 export function runAt(timers: Timers, at: number, run: () => void): () => void {
+  if (!Number.isFinite(at)) return () => {};
   let timer: unknown;
   const wait = () => {
     const left = at - timers.now();
