@@ -21,6 +21,7 @@
 #include "shell/facilities/gio_opener.hpp"
 #include "shell/facilities/gtk_folder_picker.hpp"
 #include "shell/facilities/libnotify_notifications.hpp"
+#include "shell/held_enter.hpp"
 #include "shell/window.hpp"
 
 namespace zumi {
@@ -93,6 +94,9 @@ void run(AssetTable assets, RunOptions options) {
     builder.manage(ApiClient{.http = std::move(*http), .base_url = api_base_url()})
         .manage(Jobs{}).manage(Live{}).manage(Presence{});
     builder.setup([link, behaviour, &runtime](App& app) {
+        if (Window* window = app.window(client::main_window_label)) {
+            press_held_enter_once(window->gtk_window());
+        }
         setup_app(app, ClientSetup{
                            .on_tray_menu =
                                [behaviour](const std::string& item_id) {

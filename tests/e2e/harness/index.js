@@ -31,7 +31,7 @@ export {
   startFakeStore,
 } from './fake_store.js';
 export { auditPage } from './axe.js';
-export { holdKey, keyDown, keyUp, pressKey } from './keyboard.js';
+export { holdKey, keyDown, keyUp, pressKey, releaseKeys } from './keyboard.js';
 export { allowSlowDoubleClicks, clickOnScreen, doubleClickOnScreen, doubleClickOnScreenAfter, dragPointer } from './pointer.js';
 export { invoke, pageEvents, recordPageEvents } from './page.js';
 export {

@@ -2,7 +2,7 @@
 // server delivers the keys to the window that has the focus, repeats a held key, and the engine
 // sees them as a user's keystrokes, unlike WebDriver's, which go to the page alone. Keys are X key
 // names: "Return", "space", "Down".
-import { execFile } from 'node:child_process';
+import { execFile, execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
@@ -11,11 +11,29 @@ const SCRIPT = path.join(path.dirname(fileURLToPath(import.meta.url)), 'keyboard
 
 const keyboard = (...args) => promisify(execFile)('/usr/bin/python3', [SCRIPT, ...args.map(String)]);
 
-// Presses `key` and keeps it down.
-export const keyDown = (key) => keyboard('down', key);
+// Keys pressed by keyDown and not yet released: the display is shared with every later test.
+const down = new Set();
+process.on('exit', () => {
+  for (const key of down) execFileSync('/usr/bin/python3', [SCRIPT, 'up', key]);
+});
+
+// Presses `key` and keeps it down until keyUp, releaseKeys or the end of the test process.
+export async function keyDown(key) {
+  down.add(key);
+  await keyboard('down', key);
+}
 // Releases `key`, wherever the focus is now.
-export const keyUp = (key) => keyboard('up', key);
+export async function keyUp(key) {
+  await keyboard('up', key);
+  down.delete(key);
+}
+// Releases every key that keyDown pressed and nothing released since.
+export const releaseKeys = () => Promise.all([...down].map(keyUp));
 // A keystroke: `key` pressed and released.
 export const pressKey = (key) => keyboard('press', key);
-// `key` held down for `ms` milliseconds, the server repeating it, then released.
-export const holdKey = (key, ms) => keyboard('hold', key, ms);
+// `key` held down for `ms` milliseconds, the server repeating it, then released. Resolves to the
+// number of the server's repeats that reached the window focused at the press.
+export async function holdKey(key, ms) {
+  const { stdout } = await keyboard('hold', key, ms);
+  return Number(stdout.trim());
+}

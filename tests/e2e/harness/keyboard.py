@@ -4,16 +4,27 @@
     keyboard.py down KEY        press KEY (an X key name: Return, space, Down, ...) and keep it down
     keyboard.py up KEY          release KEY
     keyboard.py press KEY       press and release KEY
-    keyboard.py hold KEY MS     press KEY, keep it down MS milliseconds (the server repeats it), release it
+    keyboard.py hold KEY MS     press KEY, keep it down MS milliseconds (the server repeats it),
+                                release it; prints how many of the server's repeats of it the
+                                window that had the focus at the press received
+
+A key this script pressed is released when it is stopped (SIGTERM, SIGINT) before its release.
 """
 import ctypes
+import signal
 import sys
 import time
 
 # Between a press and its release, as a user's quick keystroke.
 PRESS_S = 0.03
 
+GENERIC_EVENT = 35
+XI_KEY_PRESS = 2
+XI_KEY_REPEAT = 1 << 16
+XI_ALL_MASTER_DEVICES = 1
+
 x11 = ctypes.CDLL("libX11.so.6")
+xi = ctypes.CDLL("libXi.so.6")
 xtst = ctypes.CDLL("libXtst.so.6")
 x11.XOpenDisplay.restype = ctypes.c_void_p
 x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
@@ -21,9 +32,71 @@ x11.XStringToKeysym.restype = ctypes.c_ulong
 x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
 x11.XKeysymToKeycode.restype = ctypes.c_ubyte
 x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-x11.XFlush.argtypes = [ctypes.c_void_p]
-x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+for name in ("XFlush", "XCloseDisplay", "XPending"):
+    getattr(x11, name).argtypes = [ctypes.c_void_p]
+x11.XQueryExtension.argtypes = [ctypes.c_void_p, ctypes.c_char_p] + [ctypes.POINTER(ctypes.c_int)] * 3
+x11.XGetInputFocus.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int)]
+x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+x11.XGetEventData.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+x11.XFreeEventData.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+xi.XIQueryVersion.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
+xi.XISelectEvents.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p, ctypes.c_int]
 xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+
+
+class XIEventMask(ctypes.Structure):
+    _fields_ = [("deviceid", ctypes.c_int), ("mask_len", ctypes.c_int), ("mask", ctypes.POINTER(ctypes.c_ubyte))]
+
+
+class XGenericEventCookie(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("extension", ctypes.c_int), ("evtype", ctypes.c_int),
+                ("cookie", ctypes.c_uint), ("data", ctypes.c_void_p)]
+
+
+class XEvent(ctypes.Union):
+    _fields_ = [("type", ctypes.c_int), ("xcookie", XGenericEventCookie), ("pad", ctypes.c_long * 24)]
+
+
+class XIDeviceEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("extension", ctypes.c_int), ("evtype", ctypes.c_int),
+                ("time", ctypes.c_ulong), ("deviceid", ctypes.c_int), ("sourceid", ctypes.c_int),
+                ("detail", ctypes.c_int), ("root", ctypes.c_ulong), ("event", ctypes.c_ulong),
+                ("child", ctypes.c_ulong), ("root_x", ctypes.c_double), ("root_y", ctypes.c_double),
+                ("event_x", ctypes.c_double), ("event_y", ctypes.c_double), ("flags", ctypes.c_int)]
+
+
+class RepeatCounter:
+    """Counts the server's repeats of a key that reach the window focused now, through a
+    connection of its own that also selects that window's key presses."""
+
+    def __init__(self, display, keycode):
+        self.display, self.keycode, self.repeats = display, keycode, 0
+        opcode, unused = ctypes.c_int(), ctypes.c_int()
+        x11.XQueryExtension(display, b"XInputExtension", ctypes.byref(opcode), ctypes.byref(unused), ctypes.byref(unused))
+        self.opcode = opcode.value
+        major, minor = ctypes.c_int(2), ctypes.c_int(0)
+        xi.XIQueryVersion(display, ctypes.byref(major), ctypes.byref(minor))
+        focus, revert = ctypes.c_ulong(), ctypes.c_int()
+        x11.XGetInputFocus(display, ctypes.byref(focus), ctypes.byref(revert))
+        bits = (ctypes.c_ubyte * 4)()
+        bits[0] = 1 << XI_KEY_PRESS
+        mask = XIEventMask(XI_ALL_MASTER_DEVICES, len(bits), bits)
+        xi.XISelectEvents(display, focus.value, ctypes.byref(mask), 1)
+        x11.XFlush(display)
+
+    def read(self):
+        event = XEvent()
+        while x11.XPending(self.display):
+            x11.XNextEvent(self.display, ctypes.byref(event))
+            cookie = event.xcookie
+            if event.type != GENERIC_EVENT or cookie.extension != self.opcode or cookie.evtype != XI_KEY_PRESS:
+                continue
+            if x11.XGetEventData(self.display, ctypes.byref(event.xcookie)):
+                key = ctypes.cast(event.xcookie.data, ctypes.POINTER(XIDeviceEvent)).contents
+                self.repeats += key.detail == self.keycode and bool(key.flags & XI_KEY_REPEAT)
+                x11.XFreeEventData(self.display, ctypes.byref(event.xcookie))
 
 
 def main(argv):
@@ -43,14 +116,26 @@ def main(argv):
         xtst.XTestFakeKeyEvent(display, keycode, down, 0)
         x11.XFlush(display)
 
-    if command in ("down", "press", "hold"):
-        key(True)
-    if command == "press":
-        time.sleep(PRESS_S)
-    elif command == "hold":
-        time.sleep(int(argv[3]) / 1000)
-    if command in ("up", "press", "hold"):
+    if command == "up":
         key(False)
+        return
+    counter = RepeatCounter(display, keycode) if command == "hold" else None
+    key(True)
+    if command == "down":
+        return
+    # Stopped before the release: the key is released all the same.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    try:
+        end = time.monotonic() + (PRESS_S if command == "press" else int(argv[3]) / 1000)
+        while time.monotonic() < end:
+            time.sleep(min(0.01, max(0.0, end - time.monotonic())))
+            if counter:
+                counter.read()
+    finally:
+        key(False)
+    if counter:
+        counter.read()
+        print(counter.repeats)
     x11.XCloseDisplay(display)
 
 
