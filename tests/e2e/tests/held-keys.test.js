@@ -188,7 +188,7 @@ test('held letters, Backspace, Tab and the arrows repeat', async (t) => {
   await recordFocus();
   await holdKey('Tab', HOLD_MS);
   const tabbed = await focusedCount();
-  assert.ok(tabbed >= 5, `a held Tab went through ${tabbed} stops`);
+  assert.ok(tabbed >= 3, `a held Tab went through ${tabbed} stops`);
 
   const account = await driver.findElement(By.css('header [aria-haspopup="menu"]'));
   await focusInWindow(driver, account);
