@@ -4,15 +4,17 @@
 // not even when the row or the button that held it goes away.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { Key } from 'selenium-webdriver';
+import { By, Key } from 'selenium-webdriver';
 
 import {
   DEMO_EMAIL,
   DEMO_PASSWORD,
   buttonByText,
   click,
+  clickOnScreen,
   findCss,
   launchClient,
+  pressKey,
   screenshot,
   signInThroughDialog,
   waitFor,
@@ -27,6 +29,11 @@ const focused = (driver) =>
     return element.getAttribute('aria-label') ?? element.textContent.trim();
   `);
 const focusOn = (driver, css) => driver.executeScript('document.querySelector(arguments[0]).focus()', css);
+// Whether the focused element draws its ring.
+const ringShown = (driver) =>
+  driver.executeScript(
+    "const e = document.activeElement; return e.matches(':focus-visible') && getComputedStyle(e).outlineStyle !== 'none'",
+  );
 const isShown = (driver, css) => driver.executeScript('return document.querySelector(arguments[0]) !== null', css);
 
 // Presses each key in turn and notes what holds the focus after it.
@@ -83,8 +90,18 @@ test('the keyboard walks the title bar and the menus without losing the focus', 
   // The account menu; the demo account's address is not confirmed, so the resend link comes first,
   // and the menu opens past it, on "Bibliothèque".
   const resend = 'Renvoyer le lien de confirmation';
-  await focusOn(driver, 'header [aria-haspopup="menu"]');
-  assert.deepEqual(await walk(driver, [Key.ENTER, Key.END]), ['Bibliothèque', 'Se déconnecter']);
+  // Opened by the pointer, then walked with the display's real keys: each item the keys reach
+  // shows its ring, the start item of the menu opened again by Enter too.
+  const account = 'header [aria-haspopup="menu"]';
+  await clickOnScreen(driver, await driver.findElement(By.css(account)));
+  await waitFor(() => findCss(driver, '[role=menu]'), { what: 'the account menu opened by the pointer' });
+  for (const [key, place] of [['Down', 'Bibliothèque'], ['Escape', 'compte'], ['Return', 'Bibliothèque']]) {
+    await pressKey(key);
+    await waitFor(async () => (await focused(driver)) === place, { what: `${key}: the focus on ${place}` });
+    assert.ok(await ringShown(driver), `${key}: ${place} shows its ring`);
+  }
+  assert.deepEqual(await walk(driver, [Key.END]), ['Se déconnecter']);
+  assert.ok(await ringShown(driver), 'an item the arrows reach shows its ring');
   await screenshot(driver, 'focus-account-menu');
   assert.deepEqual(await walk(driver, [Key.HOME, Key.ESCAPE, Key.ARROW_DOWN, Key.ARROW_UP]), [
     resend,
@@ -99,13 +116,14 @@ test('the keyboard walks the title bar and the menus without losing the focus', 
   await walk(driver, [Key.ENTER]);
   const lina = 'aside button[aria-label="Plus d\'actions : Lina Rakoto"]';
   await waitFor(() => findCss(driver, lina), { what: "Lina's menu in the friends panel" });
-  await focusOn(driver, lina);
-  // The confirmation step opens on "Retour", the choice that changes nothing.
-  assert.deepEqual(await walk(driver, [Key.ENTER, Key.ARROW_DOWN, Key.ENTER]), [
-    'Voir le profil',
-    'Retirer de mes amis',
-    'Retour',
-  ]);
+  // Opened by the pointer; the confirmation step opens on "Retour", the choice that changes
+  // nothing, with its ring after the display's real Enter.
+  await clickOnScreen(driver, await driver.findElement(By.css(lina)));
+  await waitFor(() => findCss(driver, 'aside [role=menu]'), { what: "Lina's menu opened by the pointer" });
+  assert.deepEqual(await walk(driver, [Key.ARROW_DOWN, Key.ARROW_DOWN]), ['Voir le profil', 'Retirer de mes amis']);
+  await pressKey('Return');
+  await waitFor(async () => (await focused(driver)) === 'Retour', { what: 'the confirmation step' });
+  assert.ok(await ringShown(driver), '"Retour" shows its ring');
   await screenshot(driver, 'focus-friend-menu-confirm');
   assert.deepEqual(await walk(driver, [Key.ARROW_DOWN, Key.ARROW_DOWN, Key.ENTER, Key.ESCAPE]), [
     'Confirmer',

@@ -66,9 +66,11 @@ export function AccountPopover({ user, menu }: { user: User; menu: AccountMenuSt
   };
   // A link sent replaces the resend link: the focus it held goes on to the start item.
   const resend = () => {
-    const focusInMenu = keys.menu.current?.contains(document.activeElement) ?? false;
+    const focused = document.activeElement;
+    const focusInMenu = keys.menu.current?.contains(focused) ?? false;
+    const ring = focused?.matches(':focus-visible') ?? false;
     void menu.resend(user.id).then((sent) => {
-      if (sent && focusInMenu) keys.focusStart();
+      if (sent && focusInMenu) keys.focusStart(ring);
     });
   };
 

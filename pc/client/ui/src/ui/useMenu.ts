@@ -6,8 +6,10 @@
 // Tab order: the arrows reach them. The focus starts on the first item, unless the menu marks
 // another (`data-menu-start`): a confirmation step starts on the choice that changes nothing, the
 // account menu past its resend link, so that a second Enter meant for the previous step or the
-// trigger confirms or sends nothing.
+// trigger confirms or sends nothing. A focus the keyboard moved shows its ring, asked for outright
+// (`focusVisible`): the engine drew none on the start item of a menu or step opened by Enter.
 import { useCallback, useLayoutEffect, useRef, useState, type KeyboardEvent, type MouseEvent } from 'react';
+import type { FocusShown } from './focusPlace';
 import { useDismiss } from './useDismiss';
 
 export interface Menu {
@@ -21,8 +23,11 @@ export interface Menu {
   onMenuKeyDown(event: KeyboardEvent): void;
   /** Shuts the menu, the focus back on the trigger when it was inside. */
   close(): void;
-  /** Puts the focus, once the menu shows its next content, on its item marked `data-menu-start`, else its first. */
-  focusStart(): void;
+  /**
+   * Puts the focus, once the menu shows its next content, on its item marked `data-menu-start`,
+   * else its first; with its ring when `ring` (the keyboard moved it).
+   */
+  focusStart(ring: boolean): void;
 }
 
 const itemSelector = '[role="menuitem"]:not(:disabled)';
@@ -33,21 +38,22 @@ export function useMenu(open: boolean, setOpen: (open: boolean) => void, toggle:
   const own = useRef<HTMLDivElement>(null);
   const trigger = useRef<HTMLButtonElement>(null);
   const menu = useRef<HTMLDivElement>(null);
-  const [focusRequest, setFocusRequest] = useState(0);
+  const [focusRequest, setFocusRequest] = useState({ count: 0, ring: false });
 
   const shut = useCallback(() => setOpen(false), [setOpen]);
   const close = useDismiss(own, trigger, open, shut);
 
   useLayoutEffect(() => {
-    if (focusRequest === 0) return;
+    if (focusRequest.count === 0) return;
     const items = menu.current;
-    (items?.querySelector<HTMLElement>(startSelector) ?? items?.querySelector<HTMLElement>(itemSelector))?.focus();
+    const start = items?.querySelector<HTMLElement>(startSelector) ?? items?.querySelector<HTMLElement>(itemSelector);
+    start?.focus({ focusVisible: focusRequest.ring } as FocusShown);
   }, [focusRequest]);
-  const focusStart = () => setFocusRequest((count) => count + 1);
+  const focusStart = (ring: boolean) => setFocusRequest(({ count }) => ({ count: count + 1, ring }));
 
   const onTriggerClick = (event: MouseEvent) => {
     // A click that no pointer made comes from Enter or Space.
-    if (!open && event.detail === 0) focusStart();
+    if (!open && event.detail === 0) focusStart(true);
     toggle();
   };
 
@@ -55,7 +61,7 @@ export function useMenu(open: boolean, setOpen: (open: boolean) => void, toggle:
     if (event.key !== 'ArrowDown') return;
     event.preventDefault();
     if (!open) toggle();
-    focusStart();
+    focusStart(true);
   };
 
   const onMenuKeyDown = (event: KeyboardEvent) => {
@@ -73,7 +79,7 @@ export function useMenu(open: boolean, setOpen: (open: boolean) => void, toggle:
     }[event.key];
     if (next === undefined || items.length === 0) return;
     event.preventDefault();
-    items[next]?.focus();
+    items[next]?.focus({ focusVisible: true } as FocusShown);
   };
 
   return { own, trigger, menu, onTriggerClick, onTriggerKeyDown, onMenuKeyDown, close, focusStart };

@@ -5,7 +5,7 @@
 // purpose. The second click of a double click confirms nothing either: it may land on the step
 // just shown. The confirmation step's menu is named by its question, so that a screen reader
 // reaching "Retour" says what it goes back from.
-import { useId, useState } from 'react';
+import { useId, useState, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { openPlayerProfile } from '../../friends/links';
 import { Icon } from '../../ui/icons';
@@ -33,9 +33,10 @@ export function FriendMenu({ name, username, onRemove, onBlock }: FriendMenuProp
     setStep('first');
     setOpen(!open);
   });
-  const goTo = (next: Step) => {
+  // A click that no pointer made comes from Enter or Space: the next step's focus shows its ring.
+  const goTo = (next: Step) => (event: MouseEvent) => {
     setStep(next);
-    menu.focusStart();
+    menu.focusStart(event.detail === 0);
   };
 
   const confirm = () => {
@@ -84,7 +85,7 @@ export function FriendMenu({ name, username, onRemove, onBlock }: FriendMenuProp
                 {t('friends.profile')}
               </button>
               <div className="my-1 h-px bg-white/10" />
-              <button type="button" role="menuitem" tabIndex={-1} className={entry} onClick={() => goTo('remove')}>
+              <button type="button" role="menuitem" tabIndex={-1} className={entry} onClick={goTo('remove')}>
                 <Icon.userRemove className="size-4 text-muted" />
                 {t('friends.remove')}
               </button>
@@ -93,7 +94,7 @@ export function FriendMenu({ name, username, onRemove, onBlock }: FriendMenuProp
                 role="menuitem"
                 tabIndex={-1}
                 className={`${entry} text-red-300`}
-                onClick={() => goTo('block')}
+                onClick={goTo('block')}
               >
                 <Icon.block className="size-4" />
                 {t('friends.block')}
@@ -121,7 +122,7 @@ export function FriendMenu({ name, username, onRemove, onBlock }: FriendMenuProp
                   role="menuitem"
                   tabIndex={-1}
                   data-menu-start
-                  onClick={() => goTo('first')}
+                  onClick={goTo('first')}
                   className={`h-8 flex-1 text-xs font-semibold ${buttonRadius.small} ${button.outlined}`}
                 >
                   {t('friends.back')}
