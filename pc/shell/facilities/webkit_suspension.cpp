@@ -16,6 +16,11 @@ void WebKitSuspension::set_suspended(bool suspended) {
     if (!view_) return;
     WebKitWebContext* context = webkit_web_view_get_context(view_);
     if (suspended) {
+        // Hiding the view unsets its window's focus widget, and showing it does not set it back:
+        // the page would stay unfocused when the window comes back, and its first key lost.
+        if (gtk_widget_get_visible(GTK_WIDGET(view_))) {
+            had_focus_ = gtk_widget_is_focus(GTK_WIDGET(view_));
+        }
         gtk_widget_hide(GTK_WIDGET(view_));
         if (!cache_model_before_) cache_model_before_ = webkit_web_context_get_cache_model(context);
         webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
@@ -25,6 +30,8 @@ void WebKitSuspension::set_suspended(bool suspended) {
             cache_model_before_.reset();
         }
         gtk_widget_show(GTK_WIDGET(view_));
+        if (had_focus_) gtk_widget_grab_focus(GTK_WIDGET(view_));
+        had_focus_ = false;
     }
 }
 

@@ -10,7 +10,8 @@ namespace zumi::shell {
 
 // WebKitGTK has no suspend call: a hidden view stops rendering and its page sees itself hidden
 // (timers throttled), and the web context's cache model is lowered to its smallest while the
-// view rests, then put back. The view must outlive this object.
+// view rests, then put back. Hiding the view takes its window's focus from it; a view that had
+// it gets it back when shown. The view must outlive this object.
 class WebKitSuspension final : public EngineSuspension {
   public:
     explicit WebKitSuspension(WebKitWebView* view);
@@ -22,6 +23,7 @@ class WebKitSuspension final : public EngineSuspension {
   private:
     WebKitWebView* view_;
     std::optional<WebKitCacheModel> cache_model_before_;
+    bool had_focus_ = false;
 };
 
 }  // namespace zumi::shell

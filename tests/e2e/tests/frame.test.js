@@ -1,10 +1,24 @@
 // The page's own frame in the client: its window buttons minimise, maximise and restore the
-// window, its title bar moves and maximises the window, and its sign-in dialog signs the demo account in.
+// window, the page has the keyboard again once the window manager restores it, its title bar
+// moves and maximises the window, and its sign-in dialog signs the demo account in.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { By } from 'selenium-webdriver';
 
-import { clickOnScreen, DEMO_EMAIL, DEMO_PASSWORD, demoSeed, dragPointer, launch, program, startFakeStore, waitFor } from '../harness/index.js';
+import {
+  activateWindow,
+  activeWindow,
+  clickOnScreen,
+  DEMO_EMAIL,
+  DEMO_PASSWORD,
+  demoSeed,
+  dragPointer,
+  launch,
+  pressKey,
+  program,
+  startFakeStore,
+  waitFor,
+} from '../harness/index.js';
 
 // Nothing answers here: the page shows its demonstration catalogue.
 const UNREACHABLE_API = 'http://127.0.0.1:9';
@@ -23,6 +37,7 @@ const maximizeGlyph = (driver) =>
   driver.executeScript("return document.querySelector('header [data-icon]')?.getAttribute('data-icon')");
 const windowRect = (driver) => driver.manage().window().getRect();
 const visibility = (driver) => driver.executeScript('return document.visibilityState');
+const pageFocused = (driver) => driver.executeScript('return document.hasFocus()');
 
 test('the window buttons minimise, maximise and restore the window', async (t) => {
   const app = await startClient(UNREACHABLE_API);
@@ -45,6 +60,26 @@ test('the window buttons minimise, maximise and restore the window', async (t) =
   await desktop.waitForItems(1);
   await desktop.click('Ouvrir Zumi Store');
   await waitFor(async () => (await visibility(driver)) === 'visible', { what: 'the window back' });
+});
+
+test('minimised and restored by the window manager, the page has the keyboard: its first key reaches it', async (t) => {
+  const app = await startClient(UNREACHABLE_API);
+  t.after(app.stop);
+  const { driver } = app;
+
+  const minimize = await button(driver, 'Réduire');
+  await waitFor(() => pageFocused(driver), { what: "the client's window focused" });
+  const window = await activeWindow();
+  await driver.executeScript('window.__keys = []; addEventListener("keydown", (e) => __keys.push(e.key), true)');
+  await clickOnScreen(driver, minimize);
+  await waitFor(async () => (await visibility(driver)) === 'hidden', { what: 'the minimised window' });
+
+  await activateWindow(window);  // as a task bar does
+  await waitFor(async () => (await visibility(driver)) === 'visible', { what: 'the window back' });
+  await waitFor(() => pageFocused(driver), { what: 'the page focused' });
+  await pressKey('Tab');
+  await waitFor(async () => (await driver.executeScript('return __keys.length')) > 0, { what: 'the keydown' });
+  assert.deepEqual(await driver.executeScript('return __keys'), ['Tab']);
 });
 
 test('dragging the empty title bar moves the window, and a double click there maximises it', async (t) => {

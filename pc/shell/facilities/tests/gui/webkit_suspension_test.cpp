@@ -79,6 +79,18 @@ TEST_F(WebKitSuspensionTest, HidesTheViewAndLowersTheCacheWhileSuspended) {
     EXPECT_EQ(engine.resume_count(), 1u);
 }
 
+TEST_F(WebKitSuspensionTest, AViewThatHadTheFocusGetsItBackOnWaking) {
+    WebKitSuspension engine(view_);
+    gtk_widget_grab_focus(GTK_WIDGET(view_));
+    ASSERT_TRUE(gtk_widget_is_focus(GTK_WIDGET(view_)));
+
+    engine.set_suspended(true);
+    EXPECT_EQ(gtk_window_get_focus(GTK_WINDOW(window_)), nullptr);  // hiding took it
+    engine.set_suspended(true);
+    engine.set_suspended(false);
+    EXPECT_TRUE(gtk_widget_is_focus(GTK_WIDGET(view_)));
+}
+
 TEST_F(WebKitSuspensionTest, OutlivingTheViewIsHarmless) {
     WebKitSuspension engine(view_);
     gtk_widget_destroy(window_);
