@@ -13,7 +13,7 @@ import { FakeDesktop } from './fake_desktop.js';
 import { DEMO_EMAIL, DEMO_PASSWORD, archiveRateLasting, startFakeStore } from './fake_store.js';
 import { invoke } from './page.js';
 import { program } from './programs.js';
-import { buttonByText, click, openStoreGame, signInThroughDialog, sizeWindow, textOf } from './ui.js';
+import { buttonByText, click, findCss, openStoreGame, signInThroughDialog, sizeWindow, textOf } from './ui.js';
 import { openSession, startDriver } from './webdriver.js';
 import { startWindowManager } from './window_manager.js';
 import { PATIENCE_MS, waitFor } from './wait.js';
@@ -153,12 +153,17 @@ export async function launchClient(t, storeArgs = [], options = {}) {
 }
 
 // Starts the client against a fake store started with `storeArgs`, in a 1440×900 window, and
-// signs in with the demo account. The store and the client stop at the end of the test `t`.
-// `options` are launch's (for example `prepareHome`). Resolves to launch's result with the store.
+// signs in with the demo account; resolves once the dialog has shut on the signed-in title bar.
+// The store and the client stop at the end of the test `t`. `options` are launch's (for example
+// `prepareHome`). Resolves to launch's result with the store.
 export async function launchSignedInClient(t, storeArgs = [], options = {}) {
   const app = await launchClient(t, storeArgs, options);
   await sizeWindow(app.driver, 1440);
   await signInThroughDialog(app.driver, DEMO_EMAIL, DEMO_PASSWORD);
+  await waitFor(
+    async () => (await findCss(app.driver, 'header [aria-haspopup="menu"]')) && !(await findCss(app.driver, '[role=dialog]')),
+    { what: 'signed in, the dialog shut' },
+  );
   return app;
 }
 
