@@ -3,14 +3,14 @@
 // all along, never reaches the window's widgets. The server's own mark is tested end to end with
 // real X keys (tests/e2e/tests/held-keys.test.js).
 
+#include "shell/held_enter.hpp"
+
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include "shell/held_enter.hpp"
 
 namespace zumi {
 namespace {
@@ -23,8 +23,12 @@ struct Step {
     guint16 code = 0;
 };
 
-Step press(guint keyval, guint16 code) { return {Step::press, keyval, code}; }
-Step release(guint keyval, guint16 code) { return {Step::release, keyval, code}; }
+Step press(guint keyval, guint16 code) {
+    return {Step::press, keyval, code};
+}
+Step release(guint keyval, guint16 code) {
+    return {Step::release, keyval, code};
+}
 const Step focus_out{Step::focus_out};
 
 // Sends `steps` to a window that drops a held Enter's repeats; gives, for each press, whether
@@ -34,7 +38,8 @@ std::vector<bool> presses_reaching(const std::vector<Step>& steps) {
     press_held_enter_once(GTK_WINDOW(window));
     gtk_widget_show(window);  // the toolkit drops events of a window not viewable
     std::vector<bool> reached;
-    g_signal_connect(window, "key-press-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) {
+    g_signal_connect(window, "key-press-event",
+                     G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) {
                          static_cast<std::vector<bool>*>(data)->back() = true;
                          return FALSE;
                      }),
@@ -42,7 +47,7 @@ std::vector<bool> presses_reaching(const std::vector<Step>& steps) {
     GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(window));
     for (const Step& step : steps) {
         const bool is_focus = step.kind == Step::focus_out;
-        GdkEvent* event = gdk_event_new(is_focus                    ? GDK_FOCUS_CHANGE
+        GdkEvent* event = gdk_event_new(is_focus                   ? GDK_FOCUS_CHANGE
                                         : step.kind == Step::press ? GDK_KEY_PRESS
                                                                    : GDK_KEY_RELEASE);
         event->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window)));
@@ -71,7 +76,9 @@ TEST(HeldEnter, WhereTheToolkitRepeatsKeysAPressBeforeItsReleaseIsARepeat) {
         std::vector<Step> steps;
         std::vector<bool> reached;
     } cases[] = {
-        {"Enter held: its first press only", {enter_down, enter_down, enter_down}, {true, false, false}},
+        {"Enter held: its first press only",
+         {enter_down, enter_down, enter_down},
+         {true, false, false}},
         {"Enter pressed again after its release", {enter_down, enter_up, enter_down}, {true, true}},
         {"Enter held while the window lost the focus",
          {enter_down, focus_out, enter_down, enter_down},
