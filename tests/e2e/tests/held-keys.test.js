@@ -175,18 +175,26 @@ test('held letters, Backspace, Tab and the arrows repeat', async (t) => {
   // The distinct elements the focus goes to from now on.
   const recordFocus = () => driver.executeScript('window.__focused = new Set(); addEventListener("focusin", (e) => window.__focused.add(e.target))');
   const focusedCount = () => driver.executeScript('return window.__focused.size');
+  // Holds `key`, then waits for the page to see its release: every repeat before it has been
+  // handled (on a busy machine the page may still be working through them).
+  await driver.executeScript('window.__released = []; addEventListener("keyup", (e) => window.__released.push(e.key), true)');
+  const hold = async (key, page, ms = HOLD_MS) => {
+    await driver.executeScript('window.__released = []');
+    await holdKey(key, ms);
+    await waitFor(() => driver.executeScript('return window.__released.includes(arguments[0])', page), { what: `${key} released in the page` });
+  };
 
   const search = await driver.findElement(By.css('header [role=combobox]'));
   await focusInWindow(driver, search);
   const typed = () => search.getAttribute('value').then((value) => value.length);
-  await holdKey('a', HOLD_MS);
-  await waitFor(async () => (await typed()) >= 5, { what: 'five letters or more typed by a held letter' });
+  await hold('a', 'a');
+  assert.ok((await typed()) >= 5, `a held letter typed ${await typed()} letters`);
   // Longer, so that it deletes more than the letter typed.
-  await holdKey('BackSpace', 2 * HOLD_MS);
-  await waitFor(async () => (await typed()) === 0, { what: 'the letters deleted by a held Backspace' });
+  await hold('BackSpace', 'Backspace', 2 * HOLD_MS);
+  assert.equal(await typed(), 0, 'a held Backspace deleted the letters');
 
   await recordFocus();
-  await holdKey('Tab', HOLD_MS);
+  await hold('Tab', 'Tab');
   const tabbed = await focusedCount();
   assert.ok(tabbed >= 3, `a held Tab went through ${tabbed} stops`);
 
@@ -196,7 +204,7 @@ test('held letters, Backspace, Tab and the arrows repeat', async (t) => {
   const focusedText = () => driver.executeScript('return document.activeElement.textContent');
   await waitFor(async () => (await focusedText()) === 'Bibliothèque', { what: "the account menu's start item" });
   await recordFocus();
-  await holdKey('Down', HOLD_MS);
+  await hold('Down', 'ArrowDown');
   const moved = await focusedCount();
   assert.ok(moved >= 2, `a held Down arrow went through ${moved} of the menu's items`);
 });
