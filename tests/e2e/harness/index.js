@@ -9,6 +9,7 @@ import path from 'node:path';
 
 import { By } from 'selenium-webdriver';
 
+import { COMPOSITOR_SIZE, startCompositor } from './compositor.js';
 import { FakeDesktop } from './fake_desktop.js';
 import { DEMO_EMAIL, DEMO_PASSWORD, archiveRateLasting, startFakeStore } from './fake_store.js';
 import { invoke } from './page.js';
@@ -16,6 +17,7 @@ import { program } from './programs.js';
 import { buttonByText, click, findCss, openStoreGame, signInThroughDialog, sizeWindow, textOf } from './ui.js';
 import { openSession, startDriver } from './webdriver.js';
 import { startWindowManager } from './window_manager.js';
+import { movePointer } from './pointer.js';
 import { PATIENCE_MS, waitFor } from './wait.js';
 
 export { FakeDesktop } from './fake_desktop.js';
@@ -32,7 +34,8 @@ export {
 } from './fake_store.js';
 export { auditPage } from './axe.js';
 export { holdKey, keyDown, keyUp, pressKey, releaseKeys } from './keyboard.js';
-export { allowSlowDoubleClicks, clickOnScreen, doubleClickOnScreen, doubleClickOnScreenAfter, dragPointer } from './pointer.js';
+export { allowSlowDoubleClicks, clickOnScreen, doubleClickOnScreen, doubleClickOnScreenAfter, dragPointer, movePointer } from './pointer.js';
+export { COMPOSITOR_SIZE } from './compositor.js';
 export { invoke, pageEvents, recordPageEvents } from './page.js';
 export {
   afterMotion,
@@ -76,6 +79,9 @@ function requireHeadlessSession() {
 //   home         an existing home folder to start in (a restart), kept when the program stops
 //   desktop      options of FakeDesktop.start, or false for no fake desktop
 //   windowManager  false to run without openbox
+//   compositor     true to run the program on a Wayland compositor (weston) on the test's display
+//                  instead of X with openbox; the pointer then rests in its bottom right corner,
+//                  so that the display's keys reach it
 //   prepareHome  async (home) => {...}: fills the home folder before the program starts
 // Resolves to { driver, desktop, home, stop }; call stop() when done (t.after(app.stop)).
 export async function launch({
@@ -85,6 +91,7 @@ export async function launch({
   env = {},
   desktop = {},
   windowManager = true,
+  compositor = false,
   prepareHome,
   home: givenHome,
   sessionTimeoutMs = SESSION_TIMEOUT_MS,
@@ -98,21 +105,30 @@ export async function launch({
     const home = givenHome ?? (await mkdtemp(path.join(os.tmpdir(), 'zumi-e2e-')));
     if (!givenHome) stops.push(() => rm(home, { recursive: true, force: true }));
     await prepareHome?.(home);
-    if (windowManager) stops.push((await startWindowManager()).stop);
+    let displayEnv = {};
+    if (compositor) {
+      const wayland = await startCompositor();
+      stops.push(wayland.stop);
+      displayEnv = wayland.env;
+      await movePointer({ x: COMPOSITOR_SIZE.width - 2, y: COMPOSITOR_SIZE.height - 2 });
+    } else if (windowManager) {
+      stops.push((await startWindowManager()).stop);
+    }
     const fakeDesktop = desktop === false ? null : await FakeDesktop.start(desktop);
     if (fakeDesktop) stops.push(() => fakeDesktop.stop());
 
-    const driverProcess = await startDriver({
-      env: {
-        ...process.env,
-        HOME: home,
-        XDG_CONFIG_HOME: path.join(home, '.config'),
-        XDG_DATA_HOME: path.join(home, '.local/share'),
-        XDG_CACHE_HOME: path.join(home, '.cache'),
-        NO_AT_BRIDGE: '1',
-        ...env,
-      },
-    });
+    const driverEnv = {
+      ...process.env,
+      HOME: home,
+      XDG_CONFIG_HOME: path.join(home, '.config'),
+      XDG_DATA_HOME: path.join(home, '.local/share'),
+      XDG_CACHE_HOME: path.join(home, '.cache'),
+      NO_AT_BRIDGE: '1',
+      ...displayEnv,
+      ...env,
+    };
+    for (const [name, value] of Object.entries(driverEnv)) if (value === undefined) delete driverEnv[name];
+    const driverProcess = await startDriver({ env: driverEnv });
     stops.push(driverProcess.stop);
     const driver = await openSession(driverProcess, {
       browserName,

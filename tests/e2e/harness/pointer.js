@@ -13,6 +13,11 @@ const SCRIPT = path.join(path.dirname(fileURLToPath(import.meta.url)), 'pointer.
 const pointer = (command, ...numbers) =>
   promisify(execFile)('/usr/bin/python3', [SCRIPT, command, ...numbers.map((value) => String(Math.round(value)))]);
 
+// Moves the pointer to screen point `to` and leaves it there.
+export async function movePointer(to) {
+  await pointer('move', to.x, to.y);
+}
+
 // Presses the left button at screen point `from`, moves it by `by`, and releases it.
 export async function dragPointer(from, by) {
   await pointer('drag', from.x, from.y, by.x, by.y);

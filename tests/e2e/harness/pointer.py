@@ -6,6 +6,7 @@
     pointer.py click X Y        press and release the left button at (X, Y)
     pointer.py double X Y MS    click twice at (X, Y), the second click MS milliseconds after
                                 the first one's release: a double click
+    pointer.py move X Y         move to (X, Y) and leave it there
 """
 import ctypes
 import sys
@@ -34,8 +35,10 @@ def main(argv):
     elif argv[1:2] == ["double"] and len(argv) == 5:
         x, y, gap_ms = (int(value) for value in argv[2:])
         dx, dy, steps = 0, 0, 0
+    elif argv[1:2] == ["move"] and len(argv) == 4:
+        x, y = (int(value) for value in argv[2:])
     else:
-        sys.exit("usage: pointer.py drag X Y DX DY | pointer.py click X Y | pointer.py double X Y MS")
+        sys.exit("usage: pointer.py drag X Y DX DY | click X Y | double X Y MS | move X Y")
     display = x11.XOpenDisplay(None)
     if not display:
         sys.exit("no X display")
@@ -46,6 +49,9 @@ def main(argv):
         time.sleep(STEP_PAUSE_S)
 
     send(lambda: xtst.XTestFakeMotionEvent(display, -1, x, y, 0))
+    if argv[1] == "move":
+        x11.XCloseDisplay(display)
+        return
     send(lambda: xtst.XTestFakeButtonEvent(display, 1, True, 0))
     for step in range(1, steps + 1):
         send(lambda: xtst.XTestFakeMotionEvent(display, -1, x + dx * step // steps, y + dy * step // steps, 0))
