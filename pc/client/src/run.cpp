@@ -8,20 +8,20 @@
 #include "client/src/app/app_contexts.hpp"
 #include "client/src/app/app_exit.hpp"
 #include "client/src/app/app_window.hpp"
+#include "client/src/app/setup_app.hpp"
+#include "client/src/app/tray_setting.hpp"
+#include "client/src/app/window_behaviour.hpp"
 #include "client/src/dispatcher.hpp"
 #include "client/src/downloads/jobs.hpp"
 #include "client/src/social/live_state.hpp"
 #include "client/src/social/presence_state.hpp"
-#include "client/src/app/setup_app.hpp"
-#include "client/src/app/tray_setting.hpp"
-#include "client/src/app/window_behaviour.hpp"
 #include "common/runtime/runtime.hpp"
 #include "shell/context_thread.hpp"
 #include "shell/facilities/ayatana_tray.hpp"
 #include "shell/facilities/gio_opener.hpp"
 #include "shell/facilities/gtk_folder_picker.hpp"
 #include "shell/facilities/libnotify_notifications.hpp"
-#include "shell/held_enter.hpp"
+#include "shell/held_keys.hpp"
 #include "shell/window.hpp"
 
 namespace zumi {
@@ -92,10 +92,12 @@ void run(AssetTable assets, RunOptions options) {
     AppBuilder builder;
     register_facilities(builder, link);
     builder.manage(ApiClient{.http = std::move(*http), .base_url = api_base_url()})
-        .manage(Jobs{}).manage(Live{}).manage(Presence{});
+        .manage(Jobs{})
+        .manage(Live{})
+        .manage(Presence{});
     builder.setup([link, behaviour, &runtime](App& app) {
         if (Window* window = app.window(client::main_window_label)) {
-            press_held_enter_once(window->gtk_window());
+            tame_held_keys(window->gtk_window());
         }
         setup_app(app, ClientSetup{
                            .on_tray_menu =

@@ -33,8 +33,9 @@ export {
   startFakeStore,
 } from './fake_store.js';
 export { auditPage } from './axe.js';
-export { holdKey, keyDown, keyUp, pressKey, releaseKeys } from './keyboard.js';
-export { allowSlowDoubleClicks, clickOnScreen, doubleClickOnScreen, doubleClickOnScreenAfter, dragPointer, movePointer } from './pointer.js';
+export { holdKey, keyDown, keyUp, pressKey, releaseKeys, typeKeys } from './keyboard.js';
+export { startInputMethod } from './input_method.js';
+export { allowSlowDoubleClicks, centreOnScreen, clickOnScreen, doubleClickOnScreen, doubleClickOnScreenAfter, dragPointer, movePointer } from './pointer.js';
 export { COMPOSITOR_SIZE } from './compositor.js';
 export { invoke, pageEvents, recordPageEvents } from './page.js';
 export {
@@ -153,8 +154,8 @@ export function launchClientOn(store, options = {}) {
     binary: program('pc/client/quorvenadlix_pc'),
     args: ['--automation'],
     browserName: 'Zumi Store',
-    env: { QUORVENADLIX_API_URL: store.url },
     ...options,
+    env: { QUORVENADLIX_API_URL: store.url, ...options.env },
   });
 }
 

@@ -31,6 +31,8 @@ export async function keyUp(key) {
 export const releaseKeys = () => Promise.all([...down].map(keyUp));
 // A keystroke: `key` pressed and released.
 export const pressKey = (key) => keyboard('press', key);
+// Keystrokes, one after the other: each of `keys` pressed and released.
+export const typeKeys = (...keys) => keyboard('type', ...keys);
 // `key` held down for `ms` milliseconds, the server repeating it, then released. Resolves to the
 // number of the server's repeats that reached the window focused at the press.
 export async function holdKey(key, ms) {

@@ -4,9 +4,12 @@
     keyboard.py down KEY        press KEY (an X key name: Return, space, Down, ...) and keep it down
     keyboard.py up KEY          release KEY
     keyboard.py press KEY       press and release KEY
+    keyboard.py type KEY...     press and release each KEY in turn
     keyboard.py hold KEY MS     press KEY, keep it down MS milliseconds (the server repeats it),
                                 release it; prints how many of the server's repeats of it the
-                                window that had the focus at the press received
+                                window that had the focus at the press received (0 where the
+                                focus follows the pointer: a nested compositor's own
+                                events would be taken from it)
 
 A key this script pressed is released when it is stopped (SIGTERM, SIGINT) before its release.
 """
@@ -22,6 +25,7 @@ GENERIC_EVENT = 35
 XI_KEY_PRESS = 2
 XI_KEY_REPEAT = 1 << 16
 XI_ALL_MASTER_DEVICES = 1
+POINTER_ROOT = 1  # the focus follows the pointer (no window manager); 0 is no focus
 
 x11 = ctypes.CDLL("libX11.so.6")
 xi = ctypes.CDLL("libXi.so.6")
@@ -80,6 +84,8 @@ class RepeatCounter:
         xi.XIQueryVersion(display, ctypes.byref(major), ctypes.byref(minor))
         focus, revert = ctypes.c_ulong(), ctypes.c_int()
         x11.XGetInputFocus(display, ctypes.byref(focus), ctypes.byref(revert))
+        if focus.value <= POINTER_ROOT:
+            return
         bits = (ctypes.c_ubyte * 4)()
         bits[0] = 1 << XI_KEY_PRESS
         mask = XIEventMask(XI_ALL_MASTER_DEVICES, len(bits), bits)
@@ -99,18 +105,31 @@ class RepeatCounter:
                 x11.XFreeEventData(self.display, ctypes.byref(event.xcookie))
 
 
-def main(argv):
-    shapes = {"down": 3, "up": 3, "press": 3, "hold": 4}
-    if len(argv) != shapes.get(argv[1] if len(argv) > 1 else "", 0):
-        sys.exit(__doc__)
-    command, name = argv[1], argv[2]
-    display = x11.XOpenDisplay(None)
-    if not display:
-        sys.exit("no X display")
+def keycode_of(display, name):
     keysym = x11.XStringToKeysym(name.encode())
     keycode = x11.XKeysymToKeycode(display, keysym) if keysym else 0
     if not keycode:
         sys.exit(f"no key {name!r} on this display")
+    return keycode
+
+
+def main(argv):
+    shapes = {"down": 3, "up": 3, "press": 3, "hold": 4}
+    command = argv[1] if len(argv) > 1 else ""
+    if len(argv) != shapes.get(command, 0) and not (command == "type" and len(argv) > 2):
+        sys.exit(__doc__)
+    display = x11.XOpenDisplay(None)
+    if not display:
+        sys.exit("no X display")
+    if command == "type":
+        for code in [keycode_of(display, name) for name in argv[2:]]:
+            for down in (True, False):
+                xtst.XTestFakeKeyEvent(display, code, down, 0)
+                x11.XFlush(display)
+                time.sleep(PRESS_S)
+        x11.XCloseDisplay(display)
+        return
+    keycode = keycode_of(display, argv[2])
 
     def key(down):
         xtst.XTestFakeKeyEvent(display, keycode, down, 0)

@@ -24,15 +24,15 @@ export async function dragPointer(from, by) {
 }
 
 // The screen point at the centre of `element` of the page in the window of `driver`, and the
-// same point in the page (`inPage`).
-async function centreOnScreen(driver, element) {
+// same point in the page (`inPage`), with the element's height.
+export async function centreOnScreen(driver, element) {
   const window = await driver.manage().window().getRect();
   const box = await driver.executeScript(
     'const box = arguments[0].getBoundingClientRect();' +
-      'return { x: box.left + box.width / 2, y: box.top + box.height / 2 };',
+      'return { x: box.left + box.width / 2, y: box.top + box.height / 2, height: box.height };',
     element,
   );
-  return { x: window.x + box.x, y: window.y + box.y, inPage: box };
+  return { x: window.x + box.x, y: window.y + box.y, height: box.height, inPage: box };
 }
 
 // Clicks `element` of the page in the window of `driver` with the real pointer, at its centre.

@@ -1,14 +1,16 @@
-// Keys from the X server, in the real client with a window manager: the display's keyboard
-// through the X test extension, so that a key's release can go to another window and a held key
-// repeats as the server repeats it. A held Enter presses once, even where what it pressed takes
-// the focus and gives it back (a list, the folder chooser, a game); a fresh Enter acts after its
-// last release went elsewhere; other held keys go on repeating.
+// Held keys, in the real client: on X with a window manager, the display's keyboard through the X
+// test extension, so that a key's release can go to another window and a held key repeats as the
+// server repeats it; on a Wayland desktop (weston), where the toolkit repeats keys itself. A held
+// Enter presses once, even where what it pressed takes the focus and gives it back (a list, the
+// folder chooser, a game); a fresh Enter acts after its last release went elsewhere; a held Space
+// on a list opens it once and chooses nothing; other held keys go on repeating.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { By } from 'selenium-webdriver';
 
 import {
   VIEWS,
+  centreOnScreen,
   findCss,
   holdKey,
   invoke,
@@ -17,6 +19,7 @@ import {
   launchClient,
   launchSignedInClient,
   launchWithLibrary,
+  movePointer,
   openSettings,
   pageEvents,
   pressKey,
@@ -39,9 +42,11 @@ const isFocused = (driver, element) => driver.executeScript('return document.act
 // focus (a list or the folder chooser opening, a game's window starting).
 const countPresses = (driver) =>
   driver.executeScript(`
-    window.__keys = { enters: 0, blurs: 0 };
-    addEventListener('keydown', (e) => { if (e.key === 'Enter') window.__keys.enters++; }, true);
-    addEventListener('blur', () => window.__keys.blurs++);`);
+    if (!window.__keys) {
+      addEventListener('keydown', (e) => { if (e.key === 'Enter') window.__keys.enters++; }, true);
+      addEventListener('blur', () => window.__keys.blurs++);
+    }
+    window.__keys = { enters: 0, blurs: 0 };`);
 const presses = (driver) => driver.executeScript('return window.__keys');
 
 // Focuses `element` with its ring, the client's window having the keyboard.
@@ -77,50 +82,6 @@ test('Enter held 2 s on the catalogue\'s sort list opens it once; a fresh Enter 
   assert.deepEqual(await presses(driver), { enters: 2, blurs: 2 });
 });
 
-test('Enter held 2 s on "Changer" opens the folder chooser once; after Escape, a fresh Enter opens it again', async (t) => {
-  t.after(releaseKeys);
-  const { driver } = await launchSignedInClient(t);
-  await openSettings(driver);
-  const change = await driver.findElement(By.xpath("//main//button[normalize-space(.)='Changer']"));
-  await focusInWindow(driver, change);
-  await countPresses(driver);
-
-  await holdKey('Return', 2000);
-  assert.deepEqual(await presses(driver), { enters: 1, blurs: 1 });
-  assert.equal(await pageFocused(driver), false, 'the folder chooser is open');
-
-  await pressKey('Escape');
-  await waitFor(() => pageFocused(driver), { what: 'the chooser shut by Escape' });
-  await waitFor(() => isFocused(driver, change), { what: '"Changer" focused again' });
-  await pressKey('Return');
-  await waitFor(async () => (await presses(driver)).blurs === 2, { what: 'the chooser open again' });
-  await pressKey('Escape');
-  await waitFor(() => pageFocused(driver), { what: 'the chooser shut again' });
-  assert.deepEqual(await presses(driver), { enters: 2, blurs: 2 });
-});
-
-test('Enter held 3 s on "Jouer" starts the game once, though the game\'s window takes the repeats and quits on them', async (t) => {
-  t.after(releaseKeys);
-  const { driver, home } = await launchWithLibrary(t, ['Baolina Cup'], 'Installés');
-  const running = new Set();
-  t.after(() => running.forEach((pid) => signalIfRunning(pid, 'SIGTERM')));
-  const play = await waitFor(
-    () => driver.findElement(By.xpath("//main//li[@data-item='baolina-cup']//button[normalize-space(.)='Jouer']")).catch(() => null),
-    { what: '"Jouer" of Baolina Cup' },
-  );
-  await focusInWindow(driver, play);
-  await recordPageEvents(driver, 'game-exited');
-  await countPresses(driver);
-
-  await holdKey('Return', 3000);
-  // The native side has answered every launch asked before this command.
-  await invoke(driver, 'installed_games');
-  (await processesInside(home)).forEach((pid) => running.add(pid));
-  const exited = await pageEvents(driver, 'game-exited');
-  assert.equal(exited.length + running.size, 1, `games started: ${exited.length} ended, ${running.size} running`);
-  assert.equal((await presses(driver)).enters, 1);
-});
-
 test('Enter on "Jouer" whose release the game\'s window takes: the game ended, one Enter on "Jouer" starts it again', async (t) => {
   t.after(releaseKeys);
   const { driver, home } = await launchWithLibrary(t, ['Baolina Cup'], 'Installés');
@@ -151,24 +112,111 @@ test('Enter on "Jouer" whose release the game\'s window takes: the game ended, o
   games.push(again);
 });
 
-test('a held Enter on the close-to-tray switch switches it once, though the window receives its repeats', async (t) => {
-  const { driver } = await launchSignedInClient(t);
-  const { tray } = await openSettings(driver);
-  const before = await tray.getAttribute('aria-checked');
-  await driver.executeScript(
-    'window.__presses = 0; arguments[0].addEventListener("click", () => window.__presses++)',
-    tray,
-  );
-  await focusInWindow(driver, tray);
+// The desktops the held-Enter cases run on: X with openbox, whose server repeats a held key into
+// whichever window has the focus, a game's too; and Wayland (weston), where the folder chooser's
+// and the game's windows take the keyboard as on X but a window never repeats a key it was given
+// already down.
+const DESKTOPS = [
+  { name: 'X', options: {}, gameTakesRepeats: true },
+  { name: 'Wayland', options: { compositor: true }, gameTakesRepeats: false },
+];
 
-  const repeats = await holdKey('Return', HOLD_MS);
-  assert.ok(repeats >= 5, `the server repeated Enter into the window ${repeats} times`);
-  await waitFor(async () => (await tray.getAttribute('aria-checked')) !== before, { what: 'the switch switched' });
-  // The native side has answered every command sent before this one.
-  await invoke(driver, 'close_to_tray');
-  assert.equal(await driver.executeScript('return window.__presses'), 1);
-  assert.notEqual(await tray.getAttribute('aria-checked'), before);
-});
+for (const { name: desktop, options, gameTakesRepeats } of DESKTOPS) {
+  test(`${desktop}: Enter held 2 s on "Changer" opens the folder chooser once; after Escape, a fresh Enter opens it again`, async (t) => {
+    t.after(releaseKeys);
+    const { driver } = await launchSignedInClient(t, [], options);
+    await openSettings(driver);
+    const change = await driver.findElement(By.xpath("//main//button[normalize-space(.)='Changer']"));
+    await focusInWindow(driver, change);
+    await countPresses(driver);
+
+    await holdKey('Return', 2000);
+    assert.deepEqual(await presses(driver), { enters: 1, blurs: 1 });
+    assert.equal(await pageFocused(driver), false, 'the folder chooser is open');
+
+    await pressKey('Escape');
+    await waitFor(() => pageFocused(driver), { what: 'the chooser shut by Escape' });
+    await waitFor(() => isFocused(driver, change), { what: '"Changer" focused again' });
+    await pressKey('Return');
+    await waitFor(async () => (await presses(driver)).blurs === 2, { what: 'the chooser open again' });
+    await pressKey('Escape');
+    await waitFor(() => pageFocused(driver), { what: 'the chooser shut again' });
+    assert.deepEqual(await presses(driver), { enters: 2, blurs: 2 });
+  });
+
+  test(`${desktop}: Enter held 3 s on "Jouer" starts the game once`, async (t) => {
+    t.after(releaseKeys);
+    const { driver, home } = await launchWithLibrary(t, ['Baolina Cup'], 'Installés', options);
+    const running = new Set();
+    t.after(() => running.forEach((pid) => signalIfRunning(pid, 'SIGTERM')));
+    const play = await waitFor(
+      () => driver.findElement(By.xpath("//main//li[@data-item='baolina-cup']//button[normalize-space(.)='Jouer']")).catch(() => null),
+      { what: '"Jouer" of Baolina Cup' },
+    );
+    await focusInWindow(driver, play);
+    await recordPageEvents(driver, 'game-exited');
+    await countPresses(driver);
+    // What the page sees, in order: its window losing the focus to the game's and getting it
+    // back, the game's end, Enter's release.
+    await driver.executeAsyncScript(`
+      const done = arguments[0];
+      window.__timeline = [];
+      addEventListener('blur', () => window.__timeline.push('blur'));
+      addEventListener('focus', () => window.__timeline.push('focus'));
+      addEventListener('keyup', (e) => { if (e.key === 'Enter') window.__timeline.push('Enter released'); }, true);
+      window.__ZUMI_TRANSPORT__.listen('game-exited', () => window.__timeline.push('game ended')).then(() => done());`);
+
+    await holdKey('Return', 3000);
+    if (gameTakesRepeats) {
+      // The game's focused "Quitter" took the server's repeats and quit on them; the client's
+      // window had the focus back, and dropped the repeats that followed, before the release.
+      const timeline = await waitFor(
+        () => driver.executeScript("return window.__timeline.includes('Enter released') && window.__timeline"),
+        { what: "Enter's release reaching the page" },
+      );
+      const released = timeline.indexOf('Enter released');
+      assert.ok(
+        timeline.indexOf('blur') >= 0 && timeline.lastIndexOf('focus', released) > timeline.indexOf('blur') &&
+          timeline.indexOf('game ended') >= 0 && timeline.indexOf('game ended') < released,
+        `the game took the focus, ended and gave the focus back before Enter's release: ${timeline}`,
+      );
+    } else {
+      // The toolkit repeats a key only in the window it was pressed in: the game's window,
+      // focused with Enter down, got none of them, and its release.
+      await waitFor(async () => (await processesInside(home)).length === 1, { what: 'the game started' });
+    }
+    // The native side has answered every launch asked before this command.
+    await invoke(driver, 'installed_games');
+    (await processesInside(home)).forEach((pid) => running.add(pid));
+    const exited = await pageEvents(driver, 'game-exited');
+    assert.equal(exited.length + running.size, 1, `games started: ${exited.length} ended, ${running.size} running`);
+    assert.equal((await presses(driver)).enters, 1);
+  });
+
+  test(`${desktop}: a held Enter on the close-to-tray switch switches it once, though the window receives its repeats; a fresh Enter switches it back`, async (t) => {
+    const { driver } = await launchSignedInClient(t, [], options);
+    const { tray } = await openSettings(driver);
+    const before = await tray.getAttribute('aria-checked');
+    await driver.executeScript(
+      'window.__presses = 0; arguments[0].addEventListener("click", () => window.__presses++)',
+      tray,
+    );
+    await focusInWindow(driver, tray);
+
+    const repeats = await holdKey('Return', HOLD_MS);
+    // On X the test counts the server's repeats; on Wayland the toolkit makes them in the client.
+    if (desktop === 'X') assert.ok(repeats >= 5, `the server repeated Enter into the window ${repeats} times`);
+    await waitFor(async () => (await tray.getAttribute('aria-checked')) !== before, { what: 'the switch switched' });
+    // The native side has answered every command sent before this one.
+    await invoke(driver, 'close_to_tray');
+    assert.equal(await driver.executeScript('return window.__presses'), 1);
+    assert.notEqual(await tray.getAttribute('aria-checked'), before);
+
+    await pressKey('Return');
+    await waitFor(async () => (await tray.getAttribute('aria-checked')) === before, { what: 'the switch switched back' });
+    assert.equal(await driver.executeScript('return window.__presses'), 2);
+  });
+}
 
 test('held letters, Backspace, Tab and the arrows repeat', async (t) => {
   const { driver } = await launchSignedInClient(t);
@@ -221,4 +269,33 @@ test('a held Space on the home view scrolls it on, at least two screens', async 
   await holdKey('space', HOLD_MS);
   const top = () => driver.executeScript('return arguments[0].scrollTop', main);
   await waitFor(async () => (await top()) >= 2 * screen, { what: `at least two screens scrolled (a screen being ${screen} px)` });
+});
+
+test('Space held 2 s on each list, the pointer resting where the list opens, opens it once and chooses nothing; a held Space types spaces in a field', async (t) => {
+  t.after(releaseKeys);
+  const { driver } = await launchSignedInClient(t);
+  for (const view of ['catalogue', 'settings']) {
+    await VIEWS.find((candidate) => candidate.name === view).open(driver);
+    for (const list of await driver.findElements(By.css('main select'))) {
+      const name = `${view}: ${await driver.executeScript('return arguments[0].labels[0]?.textContent ?? arguments[0].ariaLabel', list)}`;
+      const chosen = await list.getAttribute('value');
+      // Below the list, where its rows show once it opens.
+      const { x, y, height } = await centreOnScreen(driver, list);
+      await movePointer({ x, y: y + height / 2 + 40 });
+      await focusInWindow(driver, list);
+      await countPresses(driver);
+
+      await holdKey('space', 2000);
+      assert.equal((await presses(driver)).blurs, 1, `${name}: opened once`);
+      assert.equal(await pageFocused(driver), false, `${name}: the list is open`);
+      await pressKey('Escape');
+      await waitFor(() => pageFocused(driver), { what: `${name}: the list shut by Escape` });
+      assert.equal(await list.getAttribute('value'), chosen, `${name}: nothing chosen`);
+    }
+  }
+
+  const search = await driver.findElement(By.css('header [role=combobox]'));
+  await focusInWindow(driver, search);
+  await holdKey('space', HOLD_MS);
+  await waitFor(async () => (await search.getAttribute('value')).length >= 5, { what: 'a held Space typing spaces' });
 });
