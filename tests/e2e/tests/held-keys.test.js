@@ -28,6 +28,7 @@ import {
   releaseKeys,
   signalIfRunning,
   sizeWindow,
+  typeKeys,
   waitFor,
 } from '../harness/index.js';
 
@@ -80,6 +81,20 @@ test('Enter held 2 s on the catalogue\'s sort list opens it once; a fresh Enter 
   await pressKey('Escape');
   await waitFor(() => pageFocused(driver), { what: 'the list shut by Escape' });
   assert.deepEqual(await presses(driver), { enters: 2, blurs: 2 });
+});
+
+test('Wayland: Enter on the sort list, then Escape, 10 times: every Enter reaches the page, though its release goes to the list', async (t) => {
+  t.after(releaseKeys);
+  const { driver } = await launchClient(t, [], { compositor: true });
+  await VIEWS.find((view) => view.name === 'catalogue').open(driver);
+  const sort = await driver.findElement(By.css('main select'));
+  await focusInWindow(driver, sort);
+  await countPresses(driver);
+  for (let time = 1; time <= 10; time++) {
+    // The list takes the keys that follow the press, Enter's release and Escape among them.
+    await typeKeys('Return', 'Escape');
+    await waitFor(async () => (await presses(driver)).enters === time, { what: `Enter ${time} reaching the page` });
+  }
 });
 
 test('Enter on "Jouer" whose release the game\'s window takes: the game ended, one Enter on "Jouer" starts it again', async (t) => {
