@@ -10,6 +10,7 @@
 #include "shell/app_impl.hpp"
 #include "shell/call_gate.hpp"
 #include "shell/icon_pixbuf.hpp"
+#include "shell/wayland_compositor.hpp"
 
 namespace zumi {
 
@@ -87,12 +88,15 @@ struct WindowSignals {
         return FALSE;
     }
 
-    static gboolean state_changed(GtkWidget*, GdkEventWindowState* e, Window* w) {
+    static gboolean state_changed(GtkWidget* widget, GdkEventWindowState* e, Window* w) {
         const auto st = e->new_window_state;
-        w->state_->set_minimized((st & GDK_WINDOW_STATE_ICONIFIED) != 0);
+        const bool wayland = on_wayland(widget);
+        if (!wayland) w->state_->set_minimized((st & GDK_WINDOW_STATE_ICONIFIED) != 0);
         w->state_->set_maximized((st & GDK_WINDOW_STATE_MAXIMIZED) != 0);
         if (e->changed_mask & GDK_WINDOW_STATE_FOCUSED) {
-            w->state_->set_focused((st & GDK_WINDOW_STATE_FOCUSED) != 0);
+            const bool focused = (st & GDK_WINDOW_STATE_FOCUSED) != 0;
+            w->state_->set_focused(focused);
+            if (wayland && focused) w->set_minimized_on_wayland(false);
         }
         if (e->changed_mask & (GDK_WINDOW_STATE_ICONIFIED | GDK_WINDOW_STATE_MAXIMIZED)) {
             w->report_resize();
@@ -100,8 +104,9 @@ struct WindowSignals {
         return FALSE;
     }
 
-    static gboolean focus_in(GtkWidget*, GdkEvent*, Window* w) {
+    static gboolean focus_in(GtkWidget* widget, GdkEvent*, Window* w) {
         w->state_->set_focused(true);
+        if (on_wayland(widget)) w->set_minimized_on_wayland(false);
         return FALSE;
     }
 
@@ -269,6 +274,14 @@ void Window::report_resize() {
                  {{"width", last_size_.width}, {"height", last_size_.height}});
 }
 
+// Wayland reports no minimised state: the window counts as minimised from the program's request
+// until the compositor gives it the keyboard again, or the program brings it back itself.
+void Window::set_minimized_on_wayland(bool minimized) {
+    if (state().minimized == minimized) return;
+    state_->set_minimized(minimized);
+    report_resize();
+}
+
 void Window::request_close() {
     WindowEvent event(WindowEvent::Kind::CloseRequested, size());
     for (auto& hook : App::Impl::of(app_).window_hooks) hook(app_, *this, event);
@@ -287,10 +300,24 @@ void Window::hide() {
     if (window_) gtk_widget_hide(window_);
 }
 void Window::minimize() {
-    if (window_) gtk_window_iconify(GTK_WINDOW(window_));
+    if (!window_) return;
+    gtk_window_iconify(GTK_WINDOW(window_));
+    if (on_wayland(window_)) set_minimized_on_wayland(true);
 }
 void Window::unminimize() {
-    if (window_) gtk_window_deiconify(GTK_WINDOW(window_));
+    if (!window_) return;
+    if (!on_wayland(window_)) {
+        gtk_window_deiconify(GTK_WINDOW(window_));
+        return;
+    }
+    if (!state().minimized) return;
+    set_minimized_on_wayland(false);
+    // focus() raises it where the compositor activates windows; elsewhere a window mapped anew is
+    // placed and focused by the compositor.
+    if (!compositor_activates(window_)) {
+        gtk_widget_hide(window_);
+        gtk_widget_show(window_);
+    }
 }
 void Window::focus() {
     if (window_) gtk_window_present(GTK_WINDOW(window_));

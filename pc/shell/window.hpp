@@ -69,6 +69,7 @@ class Window {
     void build();
     void connect_signals();
     void report_resize();
+    void set_minimized_on_wayland(bool minimized);
     void apply_background();
     void open_elsewhere(std::string_view uri);
 
