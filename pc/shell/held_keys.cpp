@@ -9,6 +9,8 @@
 #include <deque>
 #include <utility>
 
+#include "shell/dismissed_popup.hpp"
+
 namespace zumi {
 
 namespace {
@@ -86,11 +88,13 @@ const void* receiving_window(GdkWindow* window) {
 }
 
 // Every event from the display passes here before the toolkit handles it; the engine's hand-back
-// of a press the page did not handle goes straight to the toolkit and never comes here.
+// of a press the page did not handle goes straight to the toolkit and never comes here. A key
+// first shuts a popup the compositor dismissed, so that it goes where it would without it.
 void judge(GdkEvent* event, gpointer data) {
     auto* display = static_cast<DisplayKeys*>(data);
     if (event->type == GDK_KEY_PRESS || event->type == GDK_KEY_RELEASE) {
         const GdkEventKey& key = event->key;
+        shut_dismissed_popup(key);
         if ((key.state & sent_by_input_method) == 0) {
             const bool press = event->type == GDK_KEY_PRESS;
             const KeyEvent judged{press ? KeyEvent::press : KeyEvent::release, key.keyval,
