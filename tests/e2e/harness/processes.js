@@ -1,6 +1,9 @@
 import { spawn } from 'node:child_process';
 import { once } from 'node:events';
+import { stat } from 'node:fs/promises';
 import os from 'node:os';
+
+import { waitFor } from './wait.js';
 
 // Groups still running. A test that runs out of time is ended by the test runner with SIGTERM,
 // before its own clean-up runs: its groups end with it, so that no window manager or driver is
@@ -52,4 +55,20 @@ export function startGroup(command, args, options = {}) {
 export async function stopGroup(child, signal = 'SIGTERM') {
   if (child.exitCode === null && child.signalCode === null) signalGroup(child, signal);
   await child.exited;
+}
+
+// Starts a server in its own process group and resolves once its `socket` file exists; rejects,
+// stopping it, if it ends first. `what` names it in errors.
+export async function startServer(command, args, { socket, what, ...options }) {
+  const child = startGroup(command, args, { ...options, stdio: ['ignore', 'pipe', 'pipe'] });
+  try {
+    await Promise.race([
+      waitFor(() => stat(socket).then(() => true, () => false), { what }),
+      child.exited.then(() => Promise.reject(new Error(`${what} ended: ${child.output}`))),
+    ]);
+  } catch (error) {
+    await stopGroup(child);
+    throw error;
+  }
+  return child;
 }
