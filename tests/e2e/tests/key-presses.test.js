@@ -78,8 +78,7 @@ for (const desktop of DESKTOPS) {
   test(`${desktop.name}: one Enter in the search opens the catalogue with the text typed, every time; Tab, Tab after it are not lost`, async (t) => {
     const { driver } = await launchOn(t, desktop);
     const home = VIEWS.find((view) => view.name === 'home');
-    const times = desktop.name === 'Wayland' ? 22 : 6;
-    for (let time = 1; time <= times; time++) {
+    for (let time = 1; time <= 22; time++) {
       await home.open(driver);
       await ctrlK();
       await waitFor(async () => (await driver.switchTo().activeElement().getAttribute('role')) === 'combobox', { what: 'Ctrl+K to focus the box' });
