@@ -135,13 +135,14 @@ def main(argv):
         xtst.XTestFakeKeyEvent(display, keycode, down, 0)
         x11.XFlush(display)
 
-    if command == "up":
-        key(False)
+    # A connection that ends right after its last request may have it dropped by a busy server:
+    # each command ends by closing its connection, which waits for the server to handle them all.
+    if command in ("down", "up"):
+        key(command == "down")
+        x11.XCloseDisplay(display)
         return
     counter = RepeatCounter(display, keycode) if command == "hold" else None
     key(True)
-    if command == "down":
-        return
     # Stopped before the release: the key is released all the same.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     try:
