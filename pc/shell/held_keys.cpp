@@ -45,14 +45,16 @@ namespace {
 // forwards once it handled it (ibus and fcitx alike): it is no press of the display's.
 constexpr guint sent_by_input_method = (1u << 24) | (1u << 25);
 
-// The presses the X server marked as repeats, not yet judged, by time stamp and key code: the
-// X filter reads the mark before GDK makes an event of the press, which carries neither.
+// The most marks kept: a marked press that GDK never hands on (its window gone) is forgotten in
+// time.
 constexpr std::size_t marks_kept = 64;
 
 struct DisplayKeys {
     explicit DisplayKeys(bool display_marks_repeats) : keys(display_marks_repeats) {}
     HeldKeys keys;
     int xinput_opcode = 0;
+    // The presses the X server marked as repeats, not yet judged, by time stamp and key code: the
+    // X filter reads the mark before GDK makes an event of the press, which carries neither.
     std::deque<std::pair<guint32, guint16>> marked;
 
     bool take_mark(guint32 time, guint16 keycode) {
