@@ -2,11 +2,11 @@
 // (its X11 back end, software drawing). A program started with `compositor.env` draws through
 // Wayland only; the display's real keys and pointer (keyboard.js, pointer.js) reach the Wayland
 // window weston has focused once the pointer rests over weston's window, as a user's would.
-import { mkdtemp, rm } from 'node:fs/promises';
+import { mkdtemp } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 
-import { startServer, stopGroup } from './processes.js';
+import { startServer } from './processes.js';
 
 export const COMPOSITOR_SIZE = { width: 1500, height: 950 };
 
@@ -16,20 +16,12 @@ export const COMPOSITOR_SIZE = { width: 1500, height: 950 };
 export async function startCompositor() {
   const runtime = await mkdtemp(path.join(os.tmpdir(), 'zumi-wayland-'));  // mode 0700
   const socket = path.join(runtime, 'wayland-0');
-  const remove = () => rm(runtime, { recursive: true, force: true });
-  const child = await startServer(
+  const stop = await startServer(
     'weston',
     ['--backend=x11-backend.so', '--use-pixman', '--socket=wayland-0', '--idle-time=0',
       `--width=${COMPOSITOR_SIZE.width}`, `--height=${COMPOSITOR_SIZE.height}`],
-    { env: { ...process.env, XDG_RUNTIME_DIR: runtime }, socket, what: 'weston' },
-  ).catch(async (error) => {
-    await remove();
-    throw error;
-  });
-  const stop = async () => {
-    await stopGroup(child);
-    await remove();
-  };
+    { env: { ...process.env, XDG_RUNTIME_DIR: runtime }, folder: runtime, socket, what: 'weston' },
+  );
   return {
     env: { WAYLAND_DISPLAY: socket, GDK_BACKEND: 'wayland', XDG_RUNTIME_DIR: runtime, DISPLAY: undefined },
     stop,

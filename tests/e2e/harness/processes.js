@@ -1,6 +1,6 @@
 import { spawn } from 'node:child_process';
 import { once } from 'node:events';
-import { stat } from 'node:fs/promises';
+import { rm, stat } from 'node:fs/promises';
 import os from 'node:os';
 
 import { waitFor } from './wait.js';
@@ -57,18 +57,23 @@ export async function stopGroup(child, signal = 'SIGTERM') {
   await child.exited;
 }
 
-// Starts a server in its own process group and resolves once its `socket` file exists; rejects,
-// stopping it, if it ends first. `what` names it in errors.
-export async function startServer(command, args, { socket, what, ...options }) {
+// Starts a server in its own process group and resolves, once its `socket` file exists, to a
+// function that stops it and removes `folder` (made for it, its socket inside). Rejects, the
+// server stopped and `folder` removed, if it ends first. `what` names it in errors.
+export async function startServer(command, args, { folder, socket, what, ...options }) {
   const child = startGroup(command, args, { ...options, stdio: ['ignore', 'pipe', 'pipe'] });
+  const stop = async () => {
+    await stopGroup(child);
+    await rm(folder, { recursive: true, force: true });
+  };
   try {
     await Promise.race([
       waitFor(() => stat(socket).then(() => true, () => false), { what }),
       child.exited.then(() => Promise.reject(new Error(`${what} ended: ${child.output}`))),
     ]);
   } catch (error) {
-    await stopGroup(child);
+    await stop();
     throw error;
   }
-  return child;
+  return stop;
 }

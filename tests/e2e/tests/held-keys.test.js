@@ -50,6 +50,13 @@ const countPresses = (driver) =>
     window.__keys = { enters: 0, blurs: 0 };`);
 const presses = (driver) => driver.executeScript('return window.__keys');
 
+// "Jouer" of Baolina Cup in the library, once shown.
+const playButton = (driver) =>
+  waitFor(
+    () => driver.findElement(By.xpath("//main//li[@data-item='baolina-cup']//button[normalize-space(.)='Jouer']")).catch(() => null),
+    { what: '"Jouer" of Baolina Cup' },
+  );
+
 // Focuses `element` with its ring, the client's window having the keyboard.
 async function focusInWindow(driver, element) {
   await focusVisibly(driver, element);
@@ -102,10 +109,7 @@ test('Enter on "Jouer" whose release the game\'s window takes: the game ended, o
   const { driver, home } = await launchWithLibrary(t, ['Baolina Cup'], 'Installés');
   const games = [];
   t.after(() => games.forEach((pid) => signalIfRunning(pid, 'SIGTERM')));
-  const play = await waitFor(
-    () => driver.findElement(By.xpath("//main//li[@data-item='baolina-cup']//button[normalize-space(.)='Jouer']")).catch(() => null),
-    { what: '"Jouer" of Baolina Cup' },
-  );
+  const play = await playButton(driver);
   await focusInWindow(driver, play);
   await recordPageEvents(driver, 'game-exited');
 
@@ -164,10 +168,7 @@ for (const { name: desktop, options, gameTakesRepeats } of DESKTOPS) {
     const { driver, home } = await launchWithLibrary(t, ['Baolina Cup'], 'Installés', options);
     const running = new Set();
     t.after(() => running.forEach((pid) => signalIfRunning(pid, 'SIGTERM')));
-    const play = await waitFor(
-      () => driver.findElement(By.xpath("//main//li[@data-item='baolina-cup']//button[normalize-space(.)='Jouer']")).catch(() => null),
-      { what: '"Jouer" of Baolina Cup' },
-    );
+    const play = await playButton(driver);
     await focusInWindow(driver, play);
     await recordPageEvents(driver, 'game-exited');
     await countPresses(driver);
