@@ -68,7 +68,7 @@ const QUIT_TIMEOUT_MS = 5_000;
 function requireHeadlessSession() {
   for (const variable of ['DISPLAY', 'DBUS_SESSION_BUS_ADDRESS']) {
     if (!process.env[variable]) {
-      throw new Error(`${variable} is not set: run under xvfb-run -a dbus-run-session -- npm test`);
+      throw new Error(`${variable} is not set: run under xvfb-run -a dbus-run-session, as run.js does`);
     }
   }
 }

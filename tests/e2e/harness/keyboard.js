@@ -11,7 +11,8 @@ const SCRIPT = path.join(path.dirname(fileURLToPath(import.meta.url)), 'keyboard
 
 const keyboard = (...args) => promisify(execFile)('/usr/bin/python3', [SCRIPT, ...args.map(String)]);
 
-// Keys pressed by keyDown and not yet released: the display is shared with every later test.
+// Keys pressed by keyDown and not yet released: the display is shared with every later test of
+// the file.
 const down = new Set();
 process.on('exit', () => {
   for (const key of down) execFileSync('/usr/bin/python3', [SCRIPT, 'up', key]);

@@ -8,6 +8,7 @@ import { PATIENCE_MS, waitFor, withTimeout } from './wait.js';
 
 const DRIVER = 'WebKitWebDriver';
 const DRIVER_START_TIMEOUT_MS = PATIENCE_MS;
+const DRIVER_START_ATTEMPTS = 3;
 
 async function freePort() {
   const server = net.createServer();
@@ -18,8 +19,19 @@ async function freePort() {
 }
 
 // Starts WebKitWebDriver. It starts the program of each session with its own environment, so
-// the program's environment is given here.
+// the program's environment is given here. The port is free when chosen, but a test file running
+// beside this one may take it first: a driver that ends before it answers tries another port.
 export async function startDriver({ env = process.env } = {}) {
+  for (let attempt = 1; ; attempt++) {
+    try {
+      return await startDriverOnFreePort(env);
+    } catch (error) {
+      if (!error.driverEnded || attempt === DRIVER_START_ATTEMPTS) throw error;
+    }
+  }
+}
+
+async function startDriverOnFreePort(env) {
   const port = await freePort();
   const child = startGroup(DRIVER, [`--host=127.0.0.1`, `--port=${port}`], {
     env,
@@ -27,11 +39,14 @@ export async function startDriver({ env = process.env } = {}) {
   });
   const url = `http://127.0.0.1:${port}`;
   try {
-    await waitFor(async () => {
-      if (child.exitCode !== null) throw new Error(`${DRIVER} ended: ${child.output}`);
+    const state = await waitFor(async () => {
+      if (child.exitCode !== null) return 'ended';
       const response = await fetch(`${url}/status`);
-      return response.ok;
+      return response.ok && 'answering';
     }, { timeoutMs: DRIVER_START_TIMEOUT_MS, what: DRIVER });
+    if (state === 'ended') {
+      throw Object.assign(new Error(`${DRIVER} ended: ${child.output}`), { driverEnded: true });
+    }
   } catch (error) {
     await stopGroup(child);
     throw error;
