@@ -90,7 +90,10 @@ struct WindowSignals {
     }
 
     static gboolean configure(GtkWidget* widget, GdkEventConfigure*, Window* w) {
-        if (on_wayland(widget) && shows_normal_size(widget)) w->normal_size_ = w->size();
+        if (w->maximize_when_shown_ && shows_normal_size(widget)) {
+            w->maximize_when_shown_ = false;
+            gtk_window_maximize(GTK_WINDOW(widget));
+        }
         const Size now = w->size();
         if (now.width != w->last_size_.width || now.height != w->last_size_.height) {
             w->report_resize();
@@ -314,18 +317,18 @@ void Window::set_minimized_on_wayland(bool minimized) {
 }
 
 // A window is raised only with the compositor's leave, which mutter and KWin refuse to a window
-// without the keyboard; a window mapped anew is placed and focused by every compositor. GTK maps
-// it with its maximised state but with the size it last had, the maximised one: it is mapped at
-// its own size and maximised after.
+// without the keyboard; a window mapped anew is placed and focused by every compositor. A window
+// GTK maps maximised has no size of its own to go back to (the compositor's restore leaves the
+// size to the client, and GDK keeps the maximised one): it is mapped at its own size and maximised
+// at its first configure, so that GDK keeps that size to restore.
 void Window::map_anew_on_wayland() {
     GtkWindow* win = GTK_WINDOW(window_);
     const bool maximized = state().maximized;
     minimize_requested_ = false;
     gtk_widget_hide(window_);
     if (maximized) gtk_window_unmaximize(win);
-    if (normal_size_.width > 0) gtk_window_resize(win, normal_size_.width, normal_size_.height);
+    maximize_when_shown_ = maximized;
     gtk_widget_show(window_);
-    if (maximized) gtk_window_maximize(win);
     set_minimized_on_wayland(false);
 }
 

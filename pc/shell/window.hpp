@@ -86,8 +86,8 @@ class Window {
     WebKitWebView* view_ = nullptr;
     WebKitUserContentManager* content_ = nullptr;
     Size last_size_{};
-    Size normal_size_{};  // under Wayland: the last size shown neither maximised nor tiled
     bool minimize_requested_ = false;  // under Wayland: asked, the keyboard not yet taken
+    bool maximize_when_shown_ = false;  // under Wayland: mapped anew at its own size
     bool destroyed_ = false;
 
     friend struct WindowSignals;

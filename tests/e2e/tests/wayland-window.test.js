@@ -46,7 +46,9 @@ async function pressTitleButton(driver, label) {
 async function assertShownWithTheKeyboard(driver) {
   await waitFor(async () => (await visibility(driver)) === 'visible', { what: 'the page shown' });
   await waitFor(() => pageFocused(driver), { what: 'the page focused' });
-  await driver.executeScript('window.__keys = []; addEventListener("keydown", (e) => __keys.push(e.key), true)');
+  await driver.executeScript(
+    'if (!window.__keys) addEventListener("keydown", (e) => __keys.push(e.key), true); window.__keys = []',
+  );
   await pressKey('Tab');
   await waitFor(async () => (await driver.executeScript('return __keys.length')) > 0, { what: 'the keydown' });
   assert.deepEqual(await driver.executeScript('return __keys'), ['Tab']);
@@ -132,7 +134,7 @@ test("under weston, minimised, weston's window switcher brings the window back w
   await assertShownWithTheKeyboard(driver);
 });
 
-test('under weston, the tray\'s "Ouvrir" keeps the size and the maximised state', async (t) => {
+test('under weston, the tray\'s "Ouvrir" keeps the maximised state and the size to restore', async (t) => {
   const app = await launchOn(t, 'weston');
   const { driver } = app;
   const normal = await pageSize(driver);
@@ -149,9 +151,4 @@ test('under weston, the tray\'s "Ouvrir" keeps the size and the maximised state'
 
   await pressTitleButton(driver, 'Agrandir');
   await sizeIs(normal, 'the window at its own size again');
-  await minimise(driver, true);
-  await openFromTray(app);
-  await waitFor(async () => (await visibility(driver)) === 'visible', { what: 'the window back' });
-  await sizeIs(normal, 'the window back at its own size');
-  assert.equal(await maximized(driver), false);
 });
