@@ -1,9 +1,10 @@
-// A Wayland desktop on the test's X display: weston, mutter (GNOME's) or sway (tiling), each
+// A Wayland desktop on the test's X display: weston, mutter (GNOME's), KWin (KDE's) or sway
+// (tiling), each
 // drawing its screen into an X window (their X11 back ends, software drawing). A program started
 // with `compositor.env` draws through Wayland only; the display's real keys and pointer
 // (keyboard.js, pointer.js) reach the Wayland window the compositor has focused once the pointer
 // rests over the compositor's window, as a user's would.
-import { chown, copyFile, mkdtemp, readdir, rm, stat, writeFile } from 'node:fs/promises';
+import { chmod, chown, copyFile, mkdtemp, readdir, rm, stat, writeFile } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 
@@ -34,6 +35,20 @@ const COMPOSITORS = {
     env: { MUTTER_DEBUG_DUMMY_MODE_SPECS: SIZE },
     socket: path.join(runtime, 'wayland-0'),
   }),
+  // KWin's packaged program carries a file capability that a container refuses: a copy of it
+  // runs, under the same name (KWin loads its own platform only into a program of that name).
+  kwin: async (runtime) => {
+    const command = path.join(runtime, 'kwin_wayland');
+    await copyFile('/usr/bin/kwin_wayland', command);
+    await chmod(command, 0o755);
+    return {
+      command: 'dbus-run-session',
+      args: ['--', command, '--x11-display', process.env.DISPLAY, '--socket', 'wayland-0', '--no-lockscreen',
+        '--width', String(COMPOSITOR_SIZE.width), '--height', String(COMPOSITOR_SIZE.height)],
+      env: {},
+      socket: path.join(runtime, 'wayland-0'),
+    };
+  },
   // sway names its socket itself (wayland-N); it reaches the X display with a copy of its
   // cookie that its user can read.
   sway: async (runtime) => {
@@ -56,7 +71,7 @@ const COMPOSITORS = {
   },
 };
 
-// Starts the compositor `name` (weston, mutter or sway) on the display named by DISPLAY, without
+// Starts the compositor `name` (weston, mutter, kwin or sway) on the display named by DISPLAY, without
 // a window manager (the X pointer then gives its window the X keyboard). Resolves once its socket
 // exists, to { env, stop }: `env` holds the variables that make a program draw on it, DISPLAY
 // removed.

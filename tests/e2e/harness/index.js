@@ -81,7 +81,7 @@ function requireHeadlessSession() {
 //   desktop      options of FakeDesktop.start, or false for no fake desktop
 //   windowManager  false to run without openbox
 //   compositor     a Wayland compositor to run the program on, on the test's display, instead of
-//                  X with openbox: 'weston' (or true), 'mutter' or 'sway'; the pointer then rests
+//                  X with openbox: 'weston' (or true), 'mutter', 'kwin' or 'sway'; the pointer then rests
 //                  in its bottom right corner, so that the display's keys reach it
 //   prepareHome  async (home) => {...}: fills the home folder before the program starts
 // Resolves to { driver, desktop, home, stop, waylandEnv }; call stop() when done
