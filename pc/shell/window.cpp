@@ -49,6 +49,15 @@ void set_icons(GtkWindow* window, const std::vector<Icon>& icons) {
     g_list_free_full(pictures, g_object_unref);
 }
 
+// Whether the window shows its own size: neither maximised, full screen, tiled nor minimised.
+bool shows_normal_size(GtkWidget* window) {
+    GdkWindow* surface = gtk_widget_get_window(window);
+    if (surface == nullptr) return false;
+    constexpr int fixed = GDK_WINDOW_STATE_ICONIFIED | GDK_WINDOW_STATE_MAXIMIZED |
+                          GDK_WINDOW_STATE_FULLSCREEN | GDK_WINDOW_STATE_TILED;
+    return (gdk_window_get_state(surface) & fixed) == 0;
+}
+
 }  // namespace
 
 WindowState WindowStateCell::load() const {
@@ -80,7 +89,11 @@ struct WindowSignals {
         App::Impl::of(w->app_).window_destroyed(w->label());
     }
 
-    static gboolean configure(GtkWidget*, GdkEventConfigure*, Window* w) {
+    static gboolean configure(GtkWidget* widget, GdkEventConfigure*, Window* w) {
+        if (w->maximize_when_shown_ && shows_normal_size(widget)) {
+            w->maximize_when_shown_ = false;
+            gtk_window_maximize(GTK_WINDOW(widget));
+        }
         const Size now = w->size();
         if (now.width != w->last_size_.width || now.height != w->last_size_.height) {
             w->report_resize();
@@ -96,7 +109,7 @@ struct WindowSignals {
         if (e->changed_mask & GDK_WINDOW_STATE_FOCUSED) {
             const bool focused = (st & GDK_WINDOW_STATE_FOCUSED) != 0;
             w->state_->set_focused(focused);
-            if (wayland && focused) w->set_minimized_on_wayland(false);
+            if (wayland) w->keyboard_changed_on_wayland(focused);
         }
         if (e->changed_mask & (GDK_WINDOW_STATE_ICONIFIED | GDK_WINDOW_STATE_MAXIMIZED)) {
             w->report_resize();
@@ -106,12 +119,20 @@ struct WindowSignals {
 
     static gboolean focus_in(GtkWidget* widget, GdkEvent*, Window* w) {
         w->state_->set_focused(true);
-        if (on_wayland(widget)) w->set_minimized_on_wayland(false);
+        if (on_wayland(widget)) w->keyboard_changed_on_wayland(true);
         return FALSE;
     }
 
-    static gboolean focus_out(GtkWidget*, GdkEvent*, Window* w) {
+    static gboolean focus_out(GtkWidget* widget, GdkEvent*, Window* w) {
         w->state_->set_focused(false);
+        if (on_wayland(widget)) w->keyboard_changed_on_wayland(false);
+        return FALSE;
+    }
+
+    // A key or a button pressed in the window: the user sees it, whatever became of a request
+    // to minimise it.
+    static gboolean pressed(GtkWidget*, GdkEvent*, Window* w) {
+        w->minimize_requested_ = false;
         return FALSE;
     }
 
@@ -249,6 +270,8 @@ void Window::connect_signals() {
     g_signal_connect(window_, "window-state-event", G_CALLBACK(S::state_changed), this);
     g_signal_connect(window_, "focus-in-event", G_CALLBACK(S::focus_in), this);
     g_signal_connect(window_, "focus-out-event", G_CALLBACK(S::focus_out), this);
+    g_signal_connect(window_, "key-press-event", G_CALLBACK(S::pressed), this);
+    g_signal_connect(window_, "button-press-event", G_CALLBACK(S::pressed), this);
     g_signal_connect(window_, "show", G_CALLBACK(S::shown), this);
     g_signal_connect(window_, "hide", G_CALLBACK(S::hidden), this);
     g_signal_connect(content_, "script-message-with-reply-received::zumi", G_CALLBACK(on_page_call),
@@ -274,12 +297,39 @@ void Window::report_resize() {
                  {{"width", last_size_.width}, {"height", last_size_.height}});
 }
 
-// Wayland reports no minimised state: the window counts as minimised from the program's request
-// until the compositor gives it the keyboard again, or the program brings it back itself.
+// Wayland reports no minimised state, and a compositor may ignore the request (a tiling one has
+// no such state). The window counts as minimised once the compositor takes the keyboard from it
+// after the program's request, until it gets the keyboard again or the program maps it anew.
+void Window::keyboard_changed_on_wayland(bool has_keyboard) {
+    if (has_keyboard) {
+        minimize_requested_ = false;
+        set_minimized_on_wayland(false);
+    } else if (minimize_requested_) {
+        minimize_requested_ = false;
+        set_minimized_on_wayland(true);
+    }
+}
+
 void Window::set_minimized_on_wayland(bool minimized) {
     if (state().minimized == minimized) return;
     state_->set_minimized(minimized);
     report_resize();
+}
+
+// A window is raised only with the compositor's leave, which mutter and KWin refuse to a window
+// without the keyboard; a window mapped anew is placed and focused by every compositor. A window
+// GTK maps maximised has no size of its own to go back to (the compositor's restore leaves the
+// size to the client, and GDK keeps the maximised one): it is mapped at its own size and maximised
+// at its first configure, so that GDK keeps that size to restore.
+void Window::map_anew_on_wayland() {
+    GtkWindow* win = GTK_WINDOW(window_);
+    const bool maximized = state().maximized;
+    minimize_requested_ = false;
+    gtk_widget_hide(window_);
+    if (maximized) gtk_window_unmaximize(win);
+    maximize_when_shown_ = maximized;
+    gtk_widget_show(window_);
+    set_minimized_on_wayland(false);
 }
 
 void Window::request_close() {
@@ -302,22 +352,19 @@ void Window::hide() {
 void Window::minimize() {
     if (!window_) return;
     gtk_window_iconify(GTK_WINDOW(window_));
-    if (on_wayland(window_)) set_minimized_on_wayland(true);
+    if (on_wayland(window_)) minimize_requested_ = state().focused;
 }
-void Window::unminimize() {
+void Window::bring_forward() {
     if (!window_) return;
     if (!on_wayland(window_)) {
+        gtk_widget_show(window_);
         gtk_window_deiconify(GTK_WINDOW(window_));
+        gtk_window_present(GTK_WINDOW(window_));
         return;
     }
-    if (!state().minimized) return;
-    set_minimized_on_wayland(false);
-    // focus() raises it where the compositor activates windows; elsewhere a window mapped anew is
-    // placed and focused by the compositor.
-    if (!compositor_activates(window_)) {
-        gtk_widget_hide(window_);
-        gtk_widget_show(window_);
-    }
+    const WindowState now = state();
+    if (now.visible && now.focused && !now.minimized) return;
+    map_anew_on_wayland();
 }
 void Window::focus() {
     if (window_) gtk_window_present(GTK_WINDOW(window_));

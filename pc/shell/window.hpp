@@ -47,8 +47,11 @@ class Window {
 
     void show();
     void hide();
+    // Asks the desktop to minimise the window; under Wayland it counts as minimised once the
+    // compositor takes the keyboard from it.
     void minimize();
-    void unminimize();
+    // Shows the window, restored and focused, whether it was hidden, minimised or behind another.
+    void bring_forward();
     void focus();
     void toggle_maximize();  // only for resizable, maximizable windows
     void start_dragging();   // a move that follows the pointer until the button is released
@@ -69,7 +72,9 @@ class Window {
     void build();
     void connect_signals();
     void report_resize();
+    void keyboard_changed_on_wayland(bool has_keyboard);
     void set_minimized_on_wayland(bool minimized);
+    void map_anew_on_wayland();
     void apply_background();
     void open_elsewhere(std::string_view uri);
 
@@ -81,6 +86,8 @@ class Window {
     WebKitWebView* view_ = nullptr;
     WebKitUserContentManager* content_ = nullptr;
     Size last_size_{};
+    bool minimize_requested_ = false;  // under Wayland: asked, the keyboard not yet taken
+    bool maximize_when_shown_ = false;  // under Wayland: mapped anew at its own size
     bool destroyed_ = false;
 
     friend struct WindowSignals;

@@ -36,7 +36,7 @@ export { auditPage } from './axe.js';
 export { holdKey, keyDown, keyUp, pressKey, releaseKeys, typeKeys } from './keyboard.js';
 export { startInputMethod } from './input_method.js';
 export { allowSlowDoubleClicks, centreOnScreen, clickOnScreen, doubleClickOnScreen, doubleClickOnScreenAfter, dragPointer, movePointer } from './pointer.js';
-export { COMPOSITOR_SIZE } from './compositor.js';
+export { COMPOSITOR_SIZE, startTerminal } from './compositor.js';
 export { invoke, pageEvents, recordPageEvents } from './page.js';
 export {
   afterMotion,
@@ -80,11 +80,13 @@ function requireHeadlessSession() {
 //   home         an existing home folder to start in (a restart), kept when the program stops
 //   desktop      options of FakeDesktop.start, or false for no fake desktop
 //   windowManager  false to run without openbox
-//   compositor     true to run the program on a Wayland compositor (weston) on the test's display
-//                  instead of X with openbox; the pointer then rests in its bottom right corner,
-//                  so that the display's keys reach it
+//   compositor     a Wayland compositor to run the program on, on the test's display, instead of
+//                  X with openbox: 'weston' (or true), 'mutter', 'kwin' or 'sway'; the pointer then rests
+//                  in its bottom right corner, so that the display's keys reach it
 //   prepareHome  async (home) => {...}: fills the home folder before the program starts
-// Resolves to { driver, desktop, home, stop }; call stop() when done (t.after(app.stop)).
+// Resolves to { driver, desktop, home, stop, waylandEnv }; call stop() when done
+// (t.after(app.stop)). `waylandEnv`, under a compositor, holds the variables that make another
+// program draw on it (null otherwise).
 export async function launch({
   binary,
   args = [],
@@ -108,7 +110,7 @@ export async function launch({
     await prepareHome?.(home);
     let displayEnv = {};
     if (compositor) {
-      const wayland = await startCompositor();
+      const wayland = await startCompositor(compositor === true ? 'weston' : compositor);
       stops.push(wayland.stop);
       displayEnv = wayland.env;
       await movePointer({ x: COMPOSITOR_SIZE.width - 2, y: COMPOSITOR_SIZE.height - 2 });
@@ -140,7 +142,7 @@ export async function launch({
     stops.push(() =>
       Promise.race([driver.quit(), new Promise((resolve) => setTimeout(resolve, QUIT_TIMEOUT_MS))]),
     );
-    return { driver, desktop: fakeDesktop, home, stop };
+    return { driver, desktop: fakeDesktop, home, stop, waylandEnv: compositor ? displayEnv : null };
   } catch (error) {
     await stop();
     throw error;

@@ -57,7 +57,8 @@ export async function stopGroup(child, signal = 'SIGTERM') {
   await child.exited;
 }
 
-// Starts a server in its own process group and resolves, once its `socket` file exists, to a
+// Starts a server in its own process group and resolves, once its `socket` file exists (or, for a
+// server that names its socket itself, once the function `socket` resolves to true), to a
 // function that stops it and removes `folder` (made for it, its socket inside). Rejects, the
 // server stopped and `folder` removed, if it ends first. `what` names it in errors.
 export async function startServer(command, args, { folder, socket, what, ...options }) {
@@ -68,7 +69,7 @@ export async function startServer(command, args, { folder, socket, what, ...opti
   };
   try {
     await Promise.race([
-      waitFor(() => stat(socket).then(() => true, () => false), { what }),
+      waitFor(typeof socket === 'function' ? socket : () => stat(socket).then(() => true, () => false), { what }),
       child.exited.then(() => Promise.reject(new Error(`${what} ended: ${child.output}`))),
     ]);
   } catch (error) {

@@ -18,16 +18,8 @@ bool AppMainWindow::hide() {
     return true;
 }
 
-void AppMainWindow::show() {
-    if (Window* window = app_.window(client::main_window_label)) window->show();
-}
-
-void AppMainWindow::unminimize() {
-    if (Window* window = app_.window(client::main_window_label)) window->unminimize();
-}
-
-void AppMainWindow::focus() {
-    if (Window* window = app_.window(client::main_window_label)) window->focus();
+void AppMainWindow::bring_forward() {
+    if (Window* window = app_.window(client::main_window_label)) window->bring_forward();
 }
 
 bool AppMainWindow::is_minimized() const {

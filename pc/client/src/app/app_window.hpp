@@ -20,9 +20,7 @@ class AppMainWindow final : public MainWindow {
     bool exists() const;
 
     bool hide() override;
-    void show() override;
-    void unminimize() override;
-    void focus() override;
+    void bring_forward() override;
     bool is_minimized() const override;
     void set_engine_suspended(bool suspended) override;
 

@@ -5,10 +5,8 @@ namespace zumi {
 void WindowBehaviour::show_main_window() {
     MainWindow* window = hooks_.main_window();
     if (window == nullptr) return;
-    set_webview_suspended(*window, false);
-    window->show();
-    window->unminimize();
-    window->focus();
+    window->bring_forward();
+    set_webview_suspended(*window, window->is_minimized());
 }
 
 void WindowBehaviour::set_webview_suspended(MainWindow& window, bool suspended) {

@@ -21,9 +21,9 @@ class MainWindow {
   public:
     virtual ~MainWindow() = default;
     virtual bool hide() = 0;  // false when the window could not be hidden
-    virtual void show() = 0;
-    virtual void unminimize() = 0;
-    virtual void focus() = 0;  // the outcome is ignored
+    // Shows the window, restored and focused, whether it was hidden, minimised or behind
+    // another; the outcome is ignored.
+    virtual void bring_forward() = 0;
     virtual bool is_minimized() const = 0;
     // Puts the browser engine to rest or wakes it; every call does the engine work.
     virtual void set_engine_suspended(bool suspended) = 0;
@@ -42,7 +42,8 @@ class WindowBehaviour {
 
     explicit WindowBehaviour(Hooks hooks) : hooks_(std::move(hooks)) {}
 
-    // Resumes the engine, shows, un-minimises and focuses the main window.
+    // Brings the main window forward, then resumes the engine unless the window is still
+    // minimised (a desktop that restores it later reports it as a resize).
     void show_main_window();
 
     // Asks the engine for the state only when it differs from the one asked for last.

@@ -20,15 +20,11 @@ class FakeMainWindow final : public MainWindow {
         visible = false;
         return true;
     }
-    void show() override {
-        calls.push_back("show");
+    void bring_forward() override {
+        calls.push_back("bring_forward");
         visible = true;
+        minimized = minimized && restored_later;
     }
-    void unminimize() override {
-        calls.push_back("unminimize");
-        minimized = false;
-    }
-    void focus() override { calls.push_back("focus"); }
     bool is_minimized() const override { return minimized; }
     void set_engine_suspended(bool suspended) override { engine.set_suspended(suspended); }
 
@@ -36,6 +32,7 @@ class FakeMainWindow final : public MainWindow {
     bool visible = true;
     bool minimized = false;
     bool can_hide = true;
+    bool restored_later = false;  // a desktop that reports the restore after the request
     shell::FakeEngineSuspension engine;
 };
 
@@ -62,7 +59,7 @@ TEST_F(WindowBehaviourTest, ClosingWithCloseToTrayHidesAndSuspendsThenTheMenuBri
     EXPECT_TRUE(window.visible);
     EXPECT_FALSE(window.engine.suspended());
     EXPECT_EQ(window.engine.resume_count(), 1u);
-    EXPECT_EQ(window.calls, (std::vector<std::string>{"hide", "show", "unminimize", "focus"}));
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"hide", "bring_forward"}));
 }
 
 TEST_F(WindowBehaviourTest, ClosingWithoutCloseToTrayLetsTheWindowClose) {
@@ -91,10 +88,27 @@ TEST_F(WindowBehaviourTest, MinimisingSuspendsOnceAndRestoringResumes) {
     EXPECT_FALSE(window.engine.suspended());
 }
 
-TEST_F(WindowBehaviourTest, OpeningAShownWindowCallsNoEngineButStillShowsAndFocuses) {
+TEST_F(WindowBehaviourTest, OpeningAShownWindowCallsNoEngineButStillBringsItForward) {
     behaviour.on_tray_menu_event("tray-open");
     EXPECT_EQ(window.engine.suspend_count() + window.engine.resume_count(), 0u);
-    EXPECT_EQ(window.calls, (std::vector<std::string>{"show", "unminimize", "focus"}));
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"bring_forward"}));
+}
+
+TEST_F(WindowBehaviourTest, OpeningAMinimisedWindowWakesTheEngineOnlyOnceItIsRestored) {
+    window.minimized = true;
+    behaviour.on_resized();
+    window.restored_later = true;
+    behaviour.on_tray_menu_event("tray-open");
+    EXPECT_TRUE(window.engine.suspended());
+    window.minimized = false;
+    behaviour.on_resized();
+    EXPECT_FALSE(window.engine.suspended());
+
+    window.minimized = true;
+    behaviour.on_resized();
+    window.restored_later = false;
+    behaviour.on_tray_menu_event("tray-open");
+    EXPECT_FALSE(window.engine.suspended());
 }
 
 TEST_F(WindowBehaviourTest, QuitEndsWithCodeZeroAndOtherEntriesDoNothing) {

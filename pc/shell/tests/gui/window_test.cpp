@@ -292,7 +292,7 @@ TEST_F(WindowTest, MinimiseRestoreAndTheDragRegionsUnderAWindowManager) {
         EXPECT_TRUE(
             testing::wait_until([&] { return resized->size() > before && resized->back(); }));
         testing::on_main([&] {
-            app.window("main")->unminimize();
+            app.window("main")->bring_forward();
             return 0;
         });
         EXPECT_TRUE(testing::wait_until([&] { return !app.window_state("main")->minimized; }));
