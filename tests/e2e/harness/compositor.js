@@ -1,9 +1,8 @@
 // A Wayland desktop on the test's X display: weston, mutter (GNOME's), KWin (KDE's) or sway
-// (tiling), each
-// drawing its screen into an X window (their X11 back ends, software drawing). A program started
-// with `compositor.env` draws through Wayland only; the display's real keys and pointer
-// (keyboard.js, pointer.js) reach the Wayland window the compositor has focused once the pointer
-// rests over the compositor's window, as a user's would.
+// (tiling), each drawing its screen into an X window (their X11 back ends, software drawing). A
+// program started with `compositor.env` draws through Wayland only; the display's real keys and
+// pointer (keyboard.js, pointer.js) reach the Wayland window the compositor has focused once the
+// pointer rests over the compositor's window, as a user's would.
 import { chmod, chown, copyFile, mkdtemp, readdir, rm, stat, writeFile } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
@@ -71,8 +70,8 @@ const COMPOSITORS = {
   },
 };
 
-// Starts the compositor `name` (weston, mutter, kwin or sway) on the display named by DISPLAY, without
-// a window manager (the X pointer then gives its window the X keyboard). Resolves once its socket
+// Starts the compositor `name` (weston, mutter, kwin or sway) on the display named by DISPLAY,
+// without a window manager (the X pointer then gives its window the X keyboard). Resolves once its socket
 // exists, to { env, stop }: `env` holds the variables that make a program draw on it, DISPLAY
 // removed.
 export async function startCompositor(name = 'weston') {
