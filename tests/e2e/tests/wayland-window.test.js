@@ -1,6 +1,6 @@
 // The client's window on the Wayland compositors of the common desktops: weston, mutter (GNOME's),
-// KWin (KDE's) and sway (tiling, with no minimised state). "Réduire" rests the page only where the compositor
-// takes the window away; elsewhere the window stays usable. The tray's "Ouvrir Zumi Store" brings
+// KWin (KDE's) and sway (tiling, with no minimised state). "Réduire" rests the page only where the
+// compositor takes the window away; elsewhere the window stays usable. The tray's "Ouvrir Zumi Store" brings
 // the window back shown, awake and with the keyboard, whether it was minimised, closed to the tray
 // or behind another window, and keeps its size and maximised state.
 import assert from 'node:assert/strict';
