@@ -245,9 +245,11 @@ for (const { name: desktop, options, gameTakesRepeats } of DESKTOPS) {
     );
     await focusInWindow(driver, tray);
 
-    const repeats = await holdKey('Return', HOLD_MS);
-    // On X the test counts the server's repeats; on Wayland the toolkit makes them in the client.
-    if (desktop === 'X') assert.ok(repeats >= 5, `the server repeated Enter into the window ${repeats} times`);
+    // On X, where the client reads the input extension's events, the test counts the server's
+    // repeats; on Wayland the toolkit makes them in the client.
+    const countRepeats = desktop === 'X';
+    const repeats = await holdKey('Return', HOLD_MS, { countRepeats });
+    if (countRepeats) assert.ok(repeats >= 5, `the server repeated Enter into the window ${repeats} times`);
     await waitFor(async () => (await tray.getAttribute('aria-checked')) !== before, { what: 'the switch switched' });
     // The native side has answered every command sent before this one.
     await invoke(driver, 'close_to_tray');
