@@ -27,7 +27,7 @@ bool HeldKeys::acts(const KeyEvent& event, bool marked_repeat) {
         if (down != down_.end()) down_.erase(down);
         return true;
     }
-    const bool repeat = display_marks_repeats_ ? marked_repeat : down != down_.end();
+    const bool repeat = repeater_ == Repeater::server_marking ? marked_repeat : down != down_.end();
     if (!repeat) {
         down_[event.keycode] = event.window;
         return true;
@@ -36,7 +36,20 @@ bool HeldKeys::acts(const KeyEvent& event, bool marked_repeat) {
 }
 
 void HeldKeys::keyboard_left(const void* window) {
-    std::erase_if(down_, [window](const auto& key) { return key.second == window; });
+    if (repeater_ == Repeater::toolkit) {
+        down_.clear();
+        return;
+    }
+    for (auto& [keycode, went_down_in] : down_) {
+        if (went_down_in == window) went_down_in = nullptr;
+    }
+}
+
+void HeldKeys::keyboard_came(const std::bitset<256>& down) {
+    std::erase_if(down_, [&down](const auto& key) { return !down.test(key.first); });
+    for (std::uint16_t keycode = 0; keycode < down.size(); ++keycode) {
+        if (down.test(keycode)) down_.try_emplace(keycode, nullptr);
+    }
 }
 
 namespace {
@@ -50,9 +63,12 @@ constexpr guint sent_by_input_method = (1u << 24) | (1u << 25);
 constexpr std::size_t marks_kept = 64;
 
 struct DisplayKeys {
-    explicit DisplayKeys(bool display_marks_repeats) : keys(display_marks_repeats) {}
+    explicit DisplayKeys(Repeater repeater) : keys(repeater) {}
     HeldKeys keys;
     int xinput_opcode = 0;
+    // The X display whose server repeats keys unmarked, asked for the keys down whenever a window
+    // of the program gets the keyboard; null elsewhere.
+    Display* unmarked_server = nullptr;
     // The presses the X server marked as repeats, not yet judged, by time stamp and key code: the
     // X filter reads the mark before GDK makes an event of the press, which carries neither.
     std::deque<std::pair<guint32, guint16>> marked;
@@ -80,11 +96,33 @@ GdkFilterReturn note_marked_repeat(GdkXEvent* native, GdkEvent*, gpointer data) 
     return GDK_FILTER_CONTINUE;
 }
 
+// The keys `server` reports down now, by key code.
+std::bitset<256> keys_down(Display* server) {
+    char map[32];
+    XQueryKeymap(server, map);
+    std::bitset<256> down;
+    for (std::size_t keycode = 0; keycode < down.size(); ++keycode) {
+        down[keycode] = (map[keycode / 8] >> (keycode % 8)) & 1;
+    }
+    return down;
+}
+
+// The top-level window whose widgets get the keys that `toplevel` takes: a text field's
+// completion list holds the toolkit's grab while it shows, and hands every key to its field.
+GtkWidget* keys_owner(GtkWidget* toplevel) {
+    GtkWidget* field =
+        GTK_IS_WINDOW(toplevel) ? gtk_window_get_attached_to(GTK_WINDOW(toplevel)) : nullptr;
+    if (field && GTK_IS_ENTRY(field) && gtk_entry_get_completion(GTK_ENTRY(field))) {
+        return gtk_widget_get_toplevel(field);
+    }
+    return toplevel;
+}
+
 // The top-level window a key event goes to: the one holding the toolkit's grab (an open list,
-// a modal dialog), else the event's own.
+// a modal dialog, a field's completion list), else the event's own.
 const void* receiving_window(GdkWindow* window) {
     if (GtkWidget* grab = gtk_grab_get_current()) {
-        return gtk_widget_get_window(gtk_widget_get_toplevel(grab));
+        return gtk_widget_get_window(keys_owner(gtk_widget_get_toplevel(grab)));
     }
     return window ? gdk_window_get_toplevel(window) : nullptr;
 }
@@ -104,9 +142,12 @@ void judge(GdkEvent* event, gpointer data) {
             const bool marked = press && display->take_mark(key.time, key.hardware_keycode);
             if (!display->keys.acts(judged, marked)) return;
         }
-    } else if (event->type == GDK_FOCUS_CHANGE && !event->focus_change.in &&
-               event->focus_change.window) {
-        display->keys.keyboard_left(gdk_window_get_toplevel(event->focus_change.window));
+    } else if (event->type == GDK_FOCUS_CHANGE && event->focus_change.window) {
+        if (!event->focus_change.in) {
+            display->keys.keyboard_left(gdk_window_get_toplevel(event->focus_change.window));
+        } else if (display->unmarked_server) {
+            display->keys.keyboard_came(keys_down(display->unmarked_server));
+        }
     }
     gtk_main_do_event(event);
 }
@@ -125,14 +166,20 @@ void tame_held_keys(GtkWindow* window) {
     static DisplayKeys* tamed = nullptr;  // for the program's life, as the display's handler
     if (tamed) return;
     GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window));
-    int opcode = 0, first_event = 0, first_error = 0;
-    const bool marks = GDK_IS_X11_DISPLAY(display) && keys_carry_repeat_mark(display) &&
-                       XQueryExtension(GDK_DISPLAY_XDISPLAY(display), "XInputExtension", &opcode,
-                                       &first_event, &first_error);
-    tamed = new DisplayKeys(marks);
-    if (marks) {
-        tamed->xinput_opcode = opcode;
-        gdk_window_add_filter(nullptr, note_marked_repeat, tamed);
+    if (!GDK_IS_X11_DISPLAY(display)) {
+        tamed = new DisplayKeys(Repeater::toolkit);
+    } else {
+        Display* server = GDK_DISPLAY_XDISPLAY(display);
+        int opcode = 0, first_event = 0, first_error = 0;
+        if (keys_carry_repeat_mark(display) &&
+            XQueryExtension(server, "XInputExtension", &opcode, &first_event, &first_error)) {
+            tamed = new DisplayKeys(Repeater::server_marking);
+            tamed->xinput_opcode = opcode;
+            gdk_window_add_filter(nullptr, note_marked_repeat, tamed);
+        } else {
+            tamed = new DisplayKeys(Repeater::server);
+            tamed->unmarked_server = server;
+        }
     }
     gdk_event_handler_set(judge, tamed, nullptr);
 }

@@ -9,6 +9,7 @@
 //   letter types on in its field, a held Space scrolls on in its page.
 // A fresh press, after a release wherever it went, always acts.
 
+#include <bitset>
 #include <cstdint>
 #include <map>
 
@@ -16,8 +17,8 @@ typedef struct _GtkWindow GtkWindow;
 
 namespace zumi {
 
-// A key's press or release, as the rules see it: `window` names the top-level window the
-// toolkit gives it to (compared, never followed).
+// A key's press or release, as the rules see it: `window` names the top-level window whose
+// widgets get it (compared, never followed; never null).
 struct KeyEvent {
     enum Kind { press, release } kind;
     unsigned keyval;
@@ -25,21 +26,39 @@ struct KeyEvent {
     const void* window;
 };
 
+// Who repeats a held key, and so what tells a repeat from a fresh press.
+enum class Repeater {
+    // The X server, into whichever window has the keyboard, marking each repeat (the input
+    // extension's key events): a press is a repeat when marked.
+    server_marking,
+    // The X server the same way, unmarked and with no release between repeats (the core key
+    // events): a press of a key down and not released since is a repeat, wherever it went down.
+    server,
+    // The toolkit (Wayland), only while the window keeps the keyboard: a press of a key down, not
+    // released since and held while the keyboard stayed, is a repeat.
+    toolkit,
+};
+
 // The keys down, each with the window it went down in; tells which presses act.
 class HeldKeys {
   public:
-    // Where the display marks each press it repeats (`display_marks_repeats`), a press is a
-    // repeat when marked. Elsewhere the toolkit repeats the key itself, only while the window
-    // keeps the keyboard: a press of a key down and not released since is a repeat.
-    explicit HeldKeys(bool display_marks_repeats) : display_marks_repeats_(display_marks_repeats) {}
+    explicit HeldKeys(Repeater repeater) : repeater_(repeater) {}
 
     // Whether `event` acts; `marked_repeat` is the display's mark on a press.
     bool acts(const KeyEvent& event, bool marked_repeat = false);
-    // `window` lost the keyboard: the keys that went down in it are forgotten.
+    // `window` lost the keyboard. The server goes on repeating a held key into the window that
+    // has it: the keys that went down in `window` stay down, and their repeats act nowhere. The
+    // toolkit stops repeating on any loss: every key is forgotten.
     void keyboard_left(const void* window);
+    // A window of the program got the keyboard while the server repeats keys unmarked; `down`:
+    // the keys (by key code) the server reports down then. A key held but not down was released
+    // in another program's window; a key down but not held went down there: its repeats act
+    // nowhere.
+    void keyboard_came(const std::bitset<256>& down);
 
   private:
-    bool display_marks_repeats_;
+    Repeater repeater_;
+    // Each key down, with the window it went down in; none once that window lost the keyboard.
     std::map<std::uint16_t, const void*> down_;
 };
 

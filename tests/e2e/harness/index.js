@@ -60,6 +60,7 @@ export { signalIfRunning } from './processes.js';
 export { buildDir, program } from './programs.js';
 export { VIEWS } from './views.js';
 export { activateWindow, activeWindow } from './window_manager.js';
+export { primarySelection, shownPopups } from './x_display.js';
 export { PATIENCE_MS, waitFor, withTimeout } from './wait.js';
 
 const SESSION_TIMEOUT_MS = 2 * PATIENCE_MS;  // the program starts and loads its page first

@@ -34,9 +34,12 @@ export const releaseKeys = () => Promise.all([...down].map(keyUp));
 export const pressKey = (key) => keyboard('press', key);
 // Keystrokes, one after the other: each of `keys` pressed and released.
 export const typeKeys = (...keys) => keyboard('type', ...keys);
-// `key` held down for `ms` milliseconds, the server repeating it, then released. Resolves to the
-// number of the server's repeats that reached the window focused at the press.
-export async function holdKey(key, ms) {
-  const { stdout } = await keyboard('hold', key, ms);
-  return Number(stdout.trim());
+// `key` held down for `ms` milliseconds, the server repeating it, then released. With
+// `countRepeats`, resolves to the number of the server's repeats that reached the window focused at
+// the press; the count listens there through the input extension, which takes every press from a
+// program reading the core key events (GDK_CORE_DEVICE_EVENTS=1): count only where the program
+// reads the input extension's.
+export async function holdKey(key, ms, { countRepeats = false } = {}) {
+  const { stdout } = await keyboard(countRepeats ? 'count' : 'hold', key, ms);
+  return countRepeats ? Number(stdout.trim()) : undefined;
 }

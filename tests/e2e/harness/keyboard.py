@@ -6,10 +6,13 @@
     keyboard.py press KEY       press and release KEY
     keyboard.py type KEY...     press and release each KEY in turn
     keyboard.py hold KEY MS     press KEY, keep it down MS milliseconds (the server repeats it),
-                                release it; prints how many of the server's repeats of it the
+                                release it
+    keyboard.py count KEY MS    the same, and print how many of the server's repeats of it the
                                 window that had the focus at the press received (0 where the
-                                focus follows the pointer: a nested compositor's own
-                                events would be taken from it)
+                                focus follows the pointer: a nested compositor's own events
+                                would be taken from it). The count listens to the window
+                                through the input extension, which takes the key presses from a
+                                program that reads the core events there.
 
 A key this script pressed is released when it is stopped (SIGTERM, SIGINT) before its release.
 """
@@ -114,7 +117,7 @@ def keycode_of(display, name):
 
 
 def main(argv):
-    shapes = {"down": 3, "up": 3, "press": 3, "hold": 4}
+    shapes = {"down": 3, "up": 3, "press": 3, "hold": 4, "count": 4}
     command = argv[1] if len(argv) > 1 else ""
     if len(argv) != shapes.get(command, 0) and not (command == "type" and len(argv) > 2):
         sys.exit(__doc__)
@@ -141,7 +144,7 @@ def main(argv):
         key(command == "down")
         x11.XCloseDisplay(display)
         return
-    counter = RepeatCounter(display, keycode) if command == "hold" else None
+    counter = RepeatCounter(display, keycode) if command == "count" else None
     key(True)
     # Stopped before the release: the key is released all the same.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))

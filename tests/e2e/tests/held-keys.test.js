@@ -1,10 +1,15 @@
 // Held keys, in the real client: on X with a window manager, the display's keyboard through the X
 // test extension, so that a key's release can go to another window and a held key repeats as the
-// server repeats it; on a Wayland desktop (weston), where the toolkit repeats keys itself. A held
-// Enter presses once, even where what it pressed takes the focus and gives it back (a list, the
-// folder chooser, a game); a fresh Enter acts after its last release went elsewhere; a held Space
-// on a list opens it once and chooses nothing; other held keys go on repeating.
+// server repeats it, the client reading the keys through the input extension, whose events mark
+// the server's repeats, or through the core events, which do not; on a Wayland desktop (weston),
+// where the toolkit repeats keys itself. A held Enter presses once, even where what it pressed
+// takes the focus and gives it back (a list, the folder chooser, a game); a fresh Enter acts after
+// its last release went elsewhere; a held Space on a list opens it once and chooses nothing; other
+// held keys go on repeating, in a native field too while its completion list comes and goes.
 import assert from 'node:assert/strict';
+import { mkdir, rm } from 'node:fs/promises';
+import os from 'node:os';
+import path from 'node:path';
 import { test } from 'node:test';
 import { By } from 'selenium-webdriver';
 
@@ -23,9 +28,11 @@ import {
   openSettings,
   pageEvents,
   pressKey,
+  primarySelection,
   processesInside,
   recordPageEvents,
   releaseKeys,
+  shownPopups,
   signalIfRunning,
   sizeWindow,
   typeKeys,
@@ -34,6 +41,17 @@ import {
 
 // Longer than the X server's delay before it repeats a held key (660 ms), then ~13 repeats.
 const HOLD_MS = 1200;
+
+// The desktops: X with openbox, whose server repeats a held key into whichever window has the
+// focus, a game's too, the client reading its keys through the input extension or through the core
+// events (as where the server offers no input extension); and Wayland (weston), where the folder
+// chooser's and the game's windows take the keyboard as on X but a window never repeats a key it
+// was given already down.
+const X_DESKTOPS = [
+  { name: 'X', options: {}, gameTakesRepeats: true },
+  { name: "X's core events", options: { env: { GDK_CORE_DEVICE_EVENTS: '1' } }, gameTakesRepeats: true },
+];
+const DESKTOPS = [...X_DESKTOPS, { name: 'Wayland', options: { compositor: true }, gameTakesRepeats: false }];
 
 const pageFocused = (driver) => driver.executeScript('return document.hasFocus()');
 const focusVisibly = (driver, element) => driver.executeScript('arguments[0].focus({ focusVisible: true })', element);
@@ -56,6 +74,19 @@ const playButton = (driver) =>
     () => driver.findElement(By.xpath("//main//li[@data-item='baolina-cup']//button[normalize-space(.)='Jouer']")).catch(() => null),
     { what: '"Jouer" of Baolina Cup' },
   );
+
+// Keys held in the folder chooser's path field holding a folder's path `typed`, its completion list
+// showing: `count(typed, text)` is how many times the key acted once the field holds `text` (0 if
+// it holds what the key would not give).
+const FIELD_KEYS = [
+  // Erases from the end: the start of the path is left.
+  { key: 'BackSpace', count: (typed, text) => (typed.startsWith(text) ? typed.length - text.length : 0) },
+  // A letter none of the folder's entries starts with: the list shuts after its first press.
+  {
+    key: 'x',
+    count: (typed, text) => (text.startsWith(typed) && /^x*$/.test(text.slice(typed.length)) ? text.length - typed.length : 0),
+  },
+];
 
 // Focuses `element` with its ring, the client's window having the keyboard.
 async function focusInWindow(driver, element) {
@@ -104,47 +135,41 @@ test('Wayland: Enter on the sort list, then Escape, 10 times: every Enter reache
   }
 });
 
-test('Enter on "Jouer" whose release the game\'s window takes: the game ended, one Enter on "Jouer" starts it again', async (t) => {
-  t.after(releaseKeys);
-  const { driver, home } = await launchWithLibrary(t, ['Baolina Cup'], 'Installés');
-  const games = [];
-  t.after(() => games.forEach((pid) => signalIfRunning(pid, 'SIGTERM')));
-  const play = await playButton(driver);
-  await focusInWindow(driver, play);
-  await recordPageEvents(driver, 'game-exited');
+for (const { name: desktop, options } of X_DESKTOPS) {
+  test(`${desktop}: Enter on "Jouer" whose release the game's window takes: the game ended, one Enter on "Jouer" starts it again`, async (t) => {
+    t.after(releaseKeys);
+    const { driver, home } = await launchWithLibrary(t, ['Baolina Cup'], 'Installés', options);
+    const games = [];
+    t.after(() => games.forEach((pid) => signalIfRunning(pid, 'SIGTERM')));
+    const play = await playButton(driver);
+    await focusInWindow(driver, play);
+    await recordPageEvents(driver, 'game-exited');
 
-  await keyDown('Return');
-  const first = await waitFor(() => processesInside(home).then(([pid]) => pid ?? null), { what: 'the game started' });
-  games.push(first);
-  // The game's window takes the keyboard, and the key's release with it.
-  await waitFor(async () => !(await pageFocused(driver)), { what: "the game's window focused" });
-  await keyUp('Return');
-  signalIfRunning(first, 'SIGTERM');
-  await waitFor(async () => (await pageEvents(driver, 'game-exited')).length === 1, { what: 'the game ended' });
-  await waitFor(() => pageFocused(driver), { what: "the client's window focused again" });
-  assert.ok(await isFocused(driver, play), '"Jouer" has the focus');
+    await keyDown('Return');
+    const first = await waitFor(() => processesInside(home).then(([pid]) => pid ?? null), { what: 'the game started' });
+    games.push(first);
+    // The game's window takes the keyboard, and the key's release with it.
+    await waitFor(async () => !(await pageFocused(driver)), { what: "the game's window focused" });
+    await keyUp('Return');
+    signalIfRunning(first, 'SIGTERM');
+    await waitFor(async () => (await pageEvents(driver, 'game-exited')).length === 1, { what: 'the game ended' });
+    await waitFor(() => pageFocused(driver), { what: "the client's window focused again" });
+    assert.ok(await isFocused(driver, play), '"Jouer" has the focus');
 
-  await pressKey('Return');
-  const again = await waitFor(async () => (await processesInside(home)).find((pid) => pid !== first) ?? null, {
-    what: 'the game started again',
+    await pressKey('Return');
+    const again = await waitFor(async () => (await processesInside(home)).find((pid) => pid !== first) ?? null, {
+      what: 'the game started again',
+    });
+    games.push(again);
   });
-  games.push(again);
-});
-
-// The desktops the held-Enter cases run on: X with openbox, whose server repeats a held key into
-// whichever window has the focus, a game's too; and Wayland (weston), where the folder chooser's
-// and the game's windows take the keyboard as on X but a window never repeats a key it was given
-// already down.
-const DESKTOPS = [
-  { name: 'X', options: {}, gameTakesRepeats: true },
-  { name: 'Wayland', options: { compositor: true }, gameTakesRepeats: false },
-];
+}
 
 for (const { name: desktop, options, gameTakesRepeats } of DESKTOPS) {
-  test(`${desktop}: Enter held 2 s on "Changer" opens the folder chooser once; after Escape, a fresh Enter opens it again`, async (t) => {
+  test(`${desktop}: Enter held 2 s on "Changer" opens the folder chooser once and chooses nothing; after Escape, a fresh Enter opens it again`, async (t) => {
     t.after(releaseKeys);
     const { driver } = await launchSignedInClient(t, [], options);
     await openSettings(driver);
+    const folder = await invoke(driver, 'installation_folder');
     const change = await driver.findElement(By.xpath("//main//button[normalize-space(.)='Changer']"));
     await focusInWindow(driver, change);
     await countPresses(driver);
@@ -155,6 +180,7 @@ for (const { name: desktop, options, gameTakesRepeats } of DESKTOPS) {
 
     await pressKey('Escape');
     await waitFor(() => pageFocused(driver), { what: 'the chooser shut by Escape' });
+    assert.deepEqual(await invoke(driver, 'installation_folder'), folder, 'the installation folder unchanged');
     await waitFor(() => isFocused(driver, change), { what: '"Changer" focused again' });
     await pressKey('Return');
     await waitFor(async () => (await presses(driver)).blurs === 2, { what: 'the chooser open again' });
@@ -219,9 +245,11 @@ for (const { name: desktop, options, gameTakesRepeats } of DESKTOPS) {
     );
     await focusInWindow(driver, tray);
 
-    const repeats = await holdKey('Return', HOLD_MS);
-    // On X the test counts the server's repeats; on Wayland the toolkit makes them in the client.
-    if (desktop === 'X') assert.ok(repeats >= 5, `the server repeated Enter into the window ${repeats} times`);
+    // On X, where the client reads the input extension's events, the test counts the server's
+    // repeats; on Wayland the toolkit makes them in the client.
+    const countRepeats = desktop === 'X';
+    const repeats = await holdKey('Return', HOLD_MS, { countRepeats });
+    if (countRepeats) assert.ok(repeats >= 5, `the server repeated Enter into the window ${repeats} times`);
     await waitFor(async () => (await tray.getAttribute('aria-checked')) !== before, { what: 'the switch switched' });
     // The native side has answered every command sent before this one.
     await invoke(driver, 'close_to_tray');
@@ -287,31 +315,73 @@ test('a held Space on the home view scrolls it on, at least two screens', async 
   await waitFor(async () => (await top()) >= 2 * screen, { what: `at least two screens scrolled (a screen being ${screen} px)` });
 });
 
-test('Space held 2 s on each list, the pointer resting where the list opens, opens it once and chooses nothing; a held Space types spaces in a field', async (t) => {
-  t.after(releaseKeys);
-  const { driver } = await launchSignedInClient(t);
-  for (const view of ['catalogue', 'settings']) {
-    await VIEWS.find((candidate) => candidate.name === view).open(driver);
-    for (const list of await driver.findElements(By.css('main select'))) {
-      const name = `${view}: ${await driver.executeScript('return arguments[0].labels[0]?.textContent ?? arguments[0].ariaLabel', list)}`;
-      const chosen = await list.getAttribute('value');
-      // Below the list, where its rows show once it opens.
-      const { x, y, height } = await centreOnScreen(driver, list);
-      await movePointer({ x, y: y + height / 2 + 40 });
-      await focusInWindow(driver, list);
-      await countPresses(driver);
+for (const { name: desktop, options } of X_DESKTOPS) {
+  test(`${desktop}: Space held 2 s on each list, the pointer resting where the list opens, opens it once and chooses nothing; a held Space types spaces in a field`, async (t) => {
+    t.after(releaseKeys);
+    const { driver } = await launchSignedInClient(t, [], options);
+    for (const view of ['catalogue', 'settings']) {
+      await VIEWS.find((candidate) => candidate.name === view).open(driver);
+      for (const list of await driver.findElements(By.css('main select'))) {
+        const name = `${view}: ${await driver.executeScript('return arguments[0].labels[0]?.textContent ?? arguments[0].ariaLabel', list)}`;
+        const chosen = await list.getAttribute('value');
+        // Below the list, where its rows show once it opens.
+        const { x, y, height } = await centreOnScreen(driver, list);
+        await movePointer({ x, y: y + height / 2 + 40 });
+        await focusInWindow(driver, list);
+        await countPresses(driver);
 
-      await holdKey('space', 2000);
-      assert.equal((await presses(driver)).blurs, 1, `${name}: opened once`);
-      assert.equal(await pageFocused(driver), false, `${name}: the list is open`);
-      await pressKey('Escape');
-      await waitFor(() => pageFocused(driver), { what: `${name}: the list shut by Escape` });
-      assert.equal(await list.getAttribute('value'), chosen, `${name}: nothing chosen`);
+        await holdKey('space', 2000);
+        assert.equal((await presses(driver)).blurs, 1, `${name}: opened once`);
+        assert.equal(await pageFocused(driver), false, `${name}: the list is open`);
+        await pressKey('Escape');
+        await waitFor(() => pageFocused(driver), { what: `${name}: the list shut by Escape` });
+        assert.equal(await list.getAttribute('value'), chosen, `${name}: nothing chosen`);
+      }
     }
-  }
 
-  const search = await driver.findElement(By.css('header [role=combobox]'));
-  await focusInWindow(driver, search);
-  await holdKey('space', HOLD_MS);
-  await waitFor(async () => (await search.getAttribute('value')).length >= 5, { what: 'a held Space typing spaces' });
-});
+    const search = await driver.findElement(By.css('header [role=combobox]'));
+    await focusInWindow(driver, search);
+    await holdKey('space', HOLD_MS);
+    await waitFor(async () => (await search.getAttribute('value')).length >= 5, { what: 'a held Space typing spaces' });
+  });
+
+  test(`${desktop}: in the folder chooser's path field, its completion list showing, a held Backspace erases on and a held letter types on`, async (t) => {
+    t.after(releaseKeys);
+    // A folder the path field completes, its path long enough for the held Backspace: its
+    // entries make the list, a letter none starts with shuts it.
+    const top = path.join(os.tmpdir(), `zumi-held-keys-${Math.random().toString(36).slice(2, 8)}`);
+    const folder = path.join(top, 'the-path-field-completes');
+    assert.match(folder, /^[a-z0-9/.-]+$/, 'a path typed without Shift');
+    for (const entry of ['alpha', 'beta', 'gamma']) await mkdir(path.join(folder, entry), { recursive: true });
+    t.after(() => rm(top, { recursive: true, force: true }));
+    const typed = `${folder}/`;
+    const keys = [...typed].map((character) => ({ '/': 'slash', '-': 'minus', '.': 'period' })[character] ?? character);
+    const { driver } = await launchSignedInClient(t, [], options);
+    await openSettings(driver);
+    const change = await driver.findElement(By.xpath("//main//button[normalize-space(.)='Changer']"));
+    // Away from the chooser, where no tooltip shows.
+    await movePointer({ x: 1919, y: 1079 });
+
+    for (const { key, count } of FIELD_KEYS) {
+      await focusInWindow(driver, change);
+      await pressKey('Return');
+      await waitFor(async () => !(await pageFocused(driver)), { what: 'the folder chooser open' });
+      const popups = await shownPopups();
+      await typeKeys(...keys);
+      await waitFor(async () => (await shownPopups()).some((popup) => !popups.includes(popup)), { what: "the path's completion list shown" });
+
+      await holdKey(key, HOLD_MS);
+      await keyDown('Control_L');
+      await pressKey('a');
+      await keyUp('Control_L');
+      const text = await waitFor(async () => {
+        const selected = await primarySelection();
+        return selected.startsWith('/') ? selected : null;
+      }, { what: "the path field's text selected" });
+      assert.ok(count(typed, text) >= 5, `${key} held: the path field holds ${JSON.stringify(text)}, typed ${JSON.stringify(typed)}`);
+
+      // The first Escape may only shut the completion list.
+      await waitFor(async () => (await pageFocused(driver)) || (await pressKey('Escape'), false), { intervalMs: 500, what: 'the chooser shut by Escape' });
+    }
+  });
+}

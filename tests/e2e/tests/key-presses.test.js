@@ -87,6 +87,7 @@ for (const desktop of DESKTOPS) {
         timeoutMs: SEEN_WITHIN_MS,
         what: `time ${time}: the catalogue opened by Enter`,
       });
+      assert.ok((await textOf(driver, 'main')).includes('Résultats pour « nosy »'), `time ${time}: the results of the text typed`);
     }
     await keysSeen(driver);
     await typeKeys('Tab', 'Tab');
