@@ -17,6 +17,7 @@
 #include "client/src/social/presence_state.hpp"
 #include "common/runtime/runtime.hpp"
 #include "shell/context_thread.hpp"
+#include "shell/dismissed_popup.hpp"
 #include "shell/facilities/ayatana_tray.hpp"
 #include "shell/facilities/gio_opener.hpp"
 #include "shell/facilities/gtk_folder_picker.hpp"
@@ -99,6 +100,7 @@ void run(AssetTable assets, RunOptions options) {
         if (Window* window = app.window(client::main_window_label)) {
             tame_held_keys(window->gtk_window());
         }
+        shut_popups_when_dismissed();
         setup_app(app, ClientSetup{
                            .on_tray_menu =
                                [behaviour](const std::string& item_id) {
