@@ -35,7 +35,7 @@ export {
 export { auditPage } from './axe.js';
 export { holdKey, keyDown, keyUp, pressKey, releaseKeys, typeKeys } from './keyboard.js';
 export { startInputMethod } from './input_method.js';
-export { allowSlowDoubleClicks, centreOnScreen, clickOnScreen, doubleClickOnScreen, doubleClickOnScreenAfter, dragPointer, movePointer } from './pointer.js';
+export { allowSlowDoubleClicks, centreOnScreen, clickOnScreen, doubleClickOnScreen, doubleClickOnScreenAfter, dragPointer, movePointer, scrollAt } from './pointer.js';
 export { COMPOSITOR_SIZE, startTerminal } from './compositor.js';
 export { invoke, pageEvents, recordPageEvents } from './page.js';
 export {
@@ -59,6 +59,7 @@ export {
 export { signalIfRunning } from './processes.js';
 export { buildDir, program } from './programs.js';
 export { VIEWS } from './views.js';
+export { WaylandRelay } from './wayland_relay.js';
 export { activateWindow, activeWindow } from './window_manager.js';
 export { primarySelection, shownPopups } from './x_display.js';
 export { PATIENCE_MS, waitFor, withTimeout } from './wait.js';
@@ -84,6 +85,8 @@ function requireHeadlessSession() {
 //   compositor     a Wayland compositor to run the program on, on the test's display, instead of
 //                  X with openbox: 'weston' (or true), 'mutter', 'kwin' or 'sway'; the pointer then rests
 //                  in its bottom right corner, so that the display's keys reach it
+//   relay          a WaylandRelay (`wayland_relay.js`) that the program's Wayland connection
+//                  passes through, started here and stopped with the program
 //   prepareHome  async (home) => {...}: fills the home folder before the program starts
 // Resolves to { driver, desktop, home, stop, waylandEnv }; call stop() when done
 // (t.after(app.stop)). `waylandEnv`, under a compositor, holds the variables that make another
@@ -96,6 +99,7 @@ export async function launch({
   desktop = {},
   windowManager = true,
   compositor = false,
+  relay,
   prepareHome,
   home: givenHome,
   sessionTimeoutMs = SESSION_TIMEOUT_MS,
@@ -114,6 +118,11 @@ export async function launch({
       const wayland = await startCompositor(compositor === true ? 'weston' : compositor);
       stops.push(wayland.stop);
       displayEnv = wayland.env;
+      if (relay) {
+        await relay.start(wayland.env.WAYLAND_DISPLAY);
+        stops.push(() => relay.stop());
+        displayEnv = { ...displayEnv, WAYLAND_DISPLAY: relay.socket };
+      }
       await movePointer({ x: COMPOSITOR_SIZE.width - 2, y: COMPOSITOR_SIZE.height - 2 });
     } else if (windowManager) {
       stops.push((await startWindowManager()).stop);

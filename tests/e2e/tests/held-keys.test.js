@@ -14,6 +14,7 @@ import { test } from 'node:test';
 import { By } from 'selenium-webdriver';
 
 import {
+  COMPOSITOR_SIZE,
   VIEWS,
   centreOnScreen,
   findCss,
@@ -32,11 +33,12 @@ import {
   processesInside,
   recordPageEvents,
   releaseKeys,
+  scrollAt,
   shownPopups,
   signalIfRunning,
   sizeWindow,
-  typeKeys,
   waitFor,
+  WaylandRelay,
 } from '../harness/index.js';
 
 // Longer than the X server's delay before it repeats a held key (660 ms), then ~13 repeats.
@@ -121,17 +123,41 @@ test('Enter held 2 s on the catalogue\'s sort list opens it once; a fresh Enter 
   assert.deepEqual(await presses(driver), { enters: 2, blurs: 2 });
 });
 
-test('Wayland: Enter on the sort list, then Escape, 10 times: every Enter reaches the page, though its release goes to the list', async (t) => {
+// Weston refuses a list's grab asked for with the serial of a key it has released since, and
+// dismisses the list at once; the relay orders each Enter's events so, as a quick keystroke does
+// when the program is slow to open the list. The list dismissed takes neither the wheel nor a key.
+// Between them, an Enter held until its list asks for the grab, granted then: the list shows, and
+// takes Enter's release and the Escape that shuts it.
+test('Wayland: Enter on the sort list whose release reaches the compositor before the list\'s grab, then an Enter whose list shows, 6 times: every Enter reaches the page; the list dismissed takes neither the wheel nor the arrow after it', async (t) => {
   t.after(releaseKeys);
-  const { driver } = await launchClient(t, [], { compositor: true });
+  const relay = new WaylandRelay();
+  const { driver } = await launchClient(t, [], { compositor: true, relay });
   await VIEWS.find((view) => view.name === 'catalogue').open(driver);
   const sort = await driver.findElement(By.css('main select'));
   await focusInWindow(driver, sort);
   await countPresses(driver);
-  for (let time = 1; time <= 10; time++) {
-    // The list takes the keys that follow the press, Enter's release and Escape among them.
-    await typeKeys('Return', 'Escape');
-    await waitFor(async () => (await presses(driver)).enters === time, { what: `Enter ${time} reaching the page` });
+  await driver.executeScript("window.__wheels = 0; addEventListener('wheel', () => window.__wheels++, true)");
+  // Over the page, which fills most of the compositor's screen.
+  const overPage = { x: COMPOSITOR_SIZE.width / 2, y: COMPOSITOR_SIZE.height / 2 };
+  for (let time = 1; time <= 6; time++) {
+    const before = await sort.getAttribute('value');
+    await relay.refuseNextPopup();
+    // The list takes Enter's release: it has the toolkit's grab by then.
+    await pressKey('Return');
+    await relay.seen('dismissed', time);
+    await waitFor(async () => (await presses(driver)).enters === 2 * time - 1, { what: `the Enter of time ${time} reaching the page` });
+    await scrollAt(overPage);
+    await waitFor(() => driver.executeScript('return window.__wheels === arguments[0]', time), { what: `the wheel after the Enter of time ${time} reaching the page` });
+    // On the shut list an arrow moves the choice.
+    await pressKey(time % 2 ? 'Down' : 'Up');
+    await waitFor(async () => (await sort.getAttribute('value')) !== before, { what: `the arrow after the Enter of time ${time} moving the sort` });
+
+    await keyDown('Return');
+    await relay.seen('grab', 2 * time);
+    await keyUp('Return');
+    await pressKey('Escape');
+    await relay.seen('destroyed', 2 * time);
+    assert.equal((await presses(driver)).enters, 2 * time, `time ${time}`);
   }
 });
 
