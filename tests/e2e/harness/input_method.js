@@ -1,17 +1,15 @@
 // An input method on the test's session: ibus's daemon on a socket of its own, which GTK's ibus
 // module reaches through the variables of `env`. Every key press of the program goes through it
 // first, as on desktops that set GTK_IM_MODULE=ibus.
-import { execFile } from 'node:child_process';
-import { mkdtemp } from 'node:fs/promises';
+import { mkdtemp, readdir, readFile } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
-import { promisify } from 'node:util';
 
 import { startServer } from './processes.js';
 
 // Starts the daemon without its panel, configuration or emoji programs, in a home folder of its
 // own (it keeps its settings and caches there), removed when it stops. Resolves once it listens,
-// to { env, focusedContext, stop }.
+// to { env, loadedByProgram, stop }.
 export async function startInputMethod() {
   const folder = await mkdtemp(path.join(os.tmpdir(), 'zumi-ibus-'));
   const socket = path.join(folder, 'ibus');
@@ -32,15 +30,16 @@ export async function startInputMethod() {
       },
     },
   );
-  // The input context a program has focused on the daemon ("/org/freedesktop/IBus/InputContext_1"),
-  // or null: GTK uses the daemon only where its ibus module reached it, and falls back to its own
-  // input method without a word.
-  const focusedContext = async () => {
-    const { stdout } = await promisify(execFile)('dbus-send', [
-      `--bus=${address}`, '--print-reply', '--dest=org.freedesktop.IBus', '/org/freedesktop/IBus',
-      'org.freedesktop.DBus.Properties.Get', 'string:org.freedesktop.IBus', 'string:CurrentInputContext',
-    ]);
-    return stdout.match(/object path "(\/org\/freedesktop\/IBus\/InputContext_\d+)"/)?.[1] ?? null;
+  // Whether a program given `env` has loaded GTK's ibus module, which talks to the daemon: GTK
+  // falls back to its own input method without a word where the module is missing.
+  const loadedByProgram = async () => {
+    for (const pid of await readdir('/proc')) {
+      const environ = await readFile(`/proc/${pid}/environ`, 'latin1').catch(() => '');
+      if (!environ.split('\0').includes(`IBUS_ADDRESS=${address}`)) continue;
+      const maps = await readFile(`/proc/${pid}/maps`, 'latin1').catch(() => '');
+      if (maps.includes('/im-ibus.so')) return true;
+    }
+    return false;
   };
-  return { env: { GTK_IM_MODULE: 'ibus', IBUS_ADDRESS: address }, focusedContext, stop };
+  return { env: { GTK_IM_MODULE: 'ibus', IBUS_ADDRESS: address }, loadedByProgram, stop };
 }

@@ -41,13 +41,15 @@ const DESKTOPS = [
 async function launchOn(t, desktop) {
   t.after(releaseKeys);
   let env = desktop.options.env ?? {};
+  let inputMethod = null;
   if (desktop.inputMethod) {
-    const inputMethod = await startInputMethod();
+    inputMethod = await startInputMethod();
     t.after(inputMethod.stop);
     env = { ...env, ...inputMethod.env, ...desktop.inputMethod };
   }
   const app = await launchClient(t, [], { ...desktop.options, env });
   await waitFor(() => app.driver.executeScript('return document.hasFocus()'), { what: "the client's window focused" });
+  if (inputMethod) await waitFor(inputMethod.loadedByProgram, { what: "GTK's ibus module loaded by the client" });
   // Every key the page sees, in order.
   await app.driver.executeScript("window.__keys = []; addEventListener('keydown', (e) => window.__keys.push(e.key), true)");
   return app;
