@@ -2,7 +2,7 @@
 // quick keystroke's release reach the compositor before the grab request of the popup the key
 // opens, every time: the order in which weston refuses the grab (it takes the request's serial,
 // the press's, as stale) and dismisses the popup at once. Unarmed, it passes everything on as
-// it comes.
+// it comes, but for the keyboard's repeat, off.
 import { mkdtemp, rm, stat } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
@@ -34,11 +34,17 @@ export class WaylandRelay {
   #count = (line) => this.#lines.filter((seen) => seen === line).length;
 
   // Orders the events of the next press of Enter and the grab request it leads to as described
-  // above; resolves once the relay is armed, before the key is pressed.
+  // above; resolves once the relay is armed, before the key is pressed. The keyboard's events
+  // from Enter's release on wait for passKeys.
   async refuseNextPopup() {
     const armed = this.#count('armed') + 1;
     this.#child.stdin.write(`refuse ${ENTER}\n`);
     await waitFor(() => this.#count('armed') >= armed, { what: 'the Wayland relay armed' });
+  }
+
+  // Passes on the keyboard's events kept back since the ordered Enter's release.
+  passKeys() {
+    this.#child.stdin.write('keys\n');
   }
 
   // Resolves once the relay has written `line` `count` times in all: "grab" (a program asked for

@@ -7,12 +7,15 @@ release and one popup's grab request as a quick keystroke may order them.
 LISTEN is the socket the programs connect to, COMPOSITOR the compositor's. Each line "refuse KEY"
 on standard input (KEY a key's Linux code: 28 for Enter) arms the relay (it answers "armed") for
 the next press of that key the compositor sends while none is being ordered. After that press:
-- the key's release, and the keyboard's events after it, wait until the program has asked for a
-  popup's grab (its other events go on), so that the program asks with the press's serial;
+- the key's release, and the keyboard's events after it, wait until a line "keys" comes (the
+  program asks for the popup's grab with the press's serial, and gets no key while the test
+  looks at what its popup does);
 - the grab request, and the program's requests after it, wait until the compositor has sent the
   key's release.
 The compositor thus gets the grab, asked for with the press's serial, after it sent the release,
-as when the release reaches it before the request of a program busy opening the popup.
+as when the release reaches it before the request of a program busy opening the popup. The
+programs' keyboards do not repeat (the relay tells them a rate of 0): a key whose release waits
+would otherwise repeat.
 
 The relay writes a line on standard output for each popup's grab request passed on ("grab"), each
 popup destroyed by its program ("destroyed"), and once the compositor's answer to an ordered grab
@@ -31,6 +34,7 @@ DISPLAY_DELETE_ID = 1  # event
 REGISTRY_BIND = 0
 SEAT_GET_KEYBOARD = 1
 KEYBOARD_KEY = 3  # event: serial, time, key, state
+KEYBOARD_REPEAT_INFO = 5  # event: rate, delay
 WM_BASE_GET_XDG_SURFACE = 2
 XDG_SURFACE_GET_POPUP = 2
 POPUP_DESTROY = 0
@@ -132,7 +136,11 @@ class Connection:
             print("destroyed", flush=True)
 
     def on_event(self, obj, opcode, args):
+        """Returns the message to pass on in place of this one, if another."""
         kind = self.kinds.get(obj)
+        if kind == "wl_keyboard" and opcode == KEYBOARD_REPEAT_INFO:
+            _, delay = struct.unpack("<ii", args[:8])
+            return struct.pack("<IIii", obj, (16 << 16) | opcode, 0, delay)
         if kind == "wl_display" and opcode == DISPLAY_DELETE_ID:
             self.kinds.pop(words(args, 1)[0], None)
         elif kind == "wl_keyboard" and opcode == KEYBOARD_KEY:
@@ -148,7 +156,7 @@ class Connection:
             return False
         for message, fds, obj, opcode, args in messages:
             interface = self.kinds.get(obj)
-            look(obj, opcode, args)
+            message = look(obj, opcode, args) or message
             half.pass_on(message, fds, interface)
         return True
 
@@ -165,24 +173,25 @@ class Relay:
             self.ordering, self.grab_asked, self.released = connection, False, False
         elif not pressed and connection is self.ordering and not self.released:
             self.released = True
+            connection.events.hold(lambda interface: interface == "wl_keyboard")
             if self.grab_asked:
                 connection.requests.hold(None)
-            else:
-                connection.events.hold(lambda interface: interface == "wl_keyboard")
 
     def on_grab(self, connection):
         print("grab", flush=True)
         if connection is self.ordering and not self.grab_asked:
             self.grab_asked = True
-            if self.released:
-                connection.events.hold(None)
-            else:
+            if not self.released:
                 connection.requests.hold(lambda interface: True)
 
     def on_popup_done(self, connection):
         if connection is self.ordering and self.grab_asked and self.released:
-            self.ordering = None
             print("dismissed", flush=True)
+
+    def pass_keys(self):
+        if self.ordering and self.released:
+            self.ordering.events.hold(None)
+            self.ordering = None
 
 
 def main(listen_path, compositor_path):
@@ -210,6 +219,8 @@ def main(listen_path, compositor_path):
                 if len(command) == 2 and command[0] == "refuse":
                     relay.armed.append(int(command[1]))
                     print("armed", flush=True)
+                elif command == ["keys"]:
+                    relay.pass_keys()
             elif source in halves:
                 connection, half, look = halves[source]
                 if not connection.pass_on(half, look):

@@ -125,7 +125,8 @@ test('Enter held 2 s on the catalogue\'s sort list opens it once; a fresh Enter 
 
 // Weston refuses a list's grab asked for with the serial of a key it has released since, and
 // dismisses the list at once; the relay orders each Enter's events so, as a quick keystroke does
-// when the program is slow to open the list. The list dismissed takes neither the wheel nor a key.
+// when the program is slow to open the list, and keeps the keys back until the wheel has gone:
+// the dismissed list takes neither the wheel, with no key after it, nor the arrow that follows.
 // Between them, an Enter held until its list asks for the grab, granted then: the list shows, and
 // takes Enter's release and the Escape that shuts it.
 test('Wayland: Enter on the sort list whose release reaches the compositor before the list\'s grab, then an Enter whose list shows, 6 times: every Enter reaches the page; the list dismissed takes neither the wheel nor the arrow after it', async (t) => {
@@ -142,12 +143,12 @@ test('Wayland: Enter on the sort list whose release reaches the compositor befor
   for (let time = 1; time <= 6; time++) {
     const before = await sort.getAttribute('value');
     await relay.refuseNextPopup();
-    // The list takes Enter's release: it has the toolkit's grab by then.
     await pressKey('Return');
     await relay.seen('dismissed', time);
     await waitFor(async () => (await presses(driver)).enters === 2 * time - 1, { what: `the Enter of time ${time} reaching the page` });
     await scrollAt(overPage);
     await waitFor(() => driver.executeScript('return window.__wheels === arguments[0]', time), { what: `the wheel after the Enter of time ${time} reaching the page` });
+    relay.passKeys();
     // On the shut list an arrow moves the choice.
     await pressKey(time % 2 ? 'Down' : 'Up');
     await waitFor(async () => (await sort.getAttribute('value')) !== before, { what: `the arrow after the Enter of time ${time} moving the sort` });
