@@ -138,8 +138,16 @@ test('Wayland: Enter on the sort list whose release reaches the compositor befor
   await focusInWindow(driver, sort);
   await countPresses(driver);
   await driver.executeScript("window.__wheels = 0; addEventListener('wheel', () => window.__wheels++, true)");
-  // Over the page, which fills most of the compositor's screen.
+  // Over the page, which fills most of the compositor's screen; the pointer rests there from the
+  // start, once the page has seen it come (weston sometimes misses the first move onto its
+  // screen: it moves again, a pixel aside, until the page sees it).
   const overPage = { x: COMPOSITOR_SIZE.width / 2, y: COMPOSITOR_SIZE.height / 2 };
+  await driver.executeScript("window.__entered = false; addEventListener('pointermove', () => { window.__entered = true; }, true)");
+  let aside = 0;
+  await waitFor(async () => {
+    await movePointer({ x: overPage.x + (aside ^= 1), y: overPage.y });
+    return driver.executeScript('return window.__entered');
+  }, { what: 'the pointer over the page' });
   for (let time = 1; time <= 6; time++) {
     const before = await sort.getAttribute('value');
     await relay.refuseNextPopup();
