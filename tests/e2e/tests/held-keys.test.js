@@ -37,6 +37,7 @@ import {
   shownPopups,
   signalIfRunning,
   sizeWindow,
+  typeKeys,
   waitFor,
   WaylandRelay,
 } from '../harness/index.js';
