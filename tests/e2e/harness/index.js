@@ -35,7 +35,7 @@ export {
 export { auditPage } from './axe.js';
 export { holdKey, keyDown, keyUp, pressKey, releaseKeys, typeKeys } from './keyboard.js';
 export { startInputMethod } from './input_method.js';
-export { allowSlowDoubleClicks, centreOnScreen, clickOnScreen, doubleClickOnScreen, doubleClickOnScreenAfter, dragPointer, movePointer, scrollAt } from './pointer.js';
+export { allowSlowDoubleClicks, centreOnScreen, clickOnScreen, doubleClickOnScreen, doubleClickOnScreenAfter, dragPointer, movePointer } from './pointer.js';
 export { COMPOSITOR_SIZE, startTerminal } from './compositor.js';
 export { invoke, pageEvents, recordPageEvents } from './page.js';
 export {

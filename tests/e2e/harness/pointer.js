@@ -18,11 +18,6 @@ export async function movePointer(to) {
   await pointer('move', to.x, to.y);
 }
 
-// Turns the wheel one notch down with the pointer at screen point `at`, and leaves it there.
-export async function scrollAt(at) {
-  await pointer('scroll', at.x, at.y);
-}
-
 // Presses the left button at screen point `from`, moves it by `by`, and releases it.
 export async function dragPointer(from, by) {
   await pointer('drag', from.x, from.y, by.x, by.y);

@@ -7,14 +7,12 @@
     pointer.py double X Y MS    click twice at (X, Y), the second click MS milliseconds after
                                 the first one's release: a double click
     pointer.py move X Y         move to (X, Y) and leave it there
-    pointer.py scroll X Y       move to (X, Y) and turn the wheel one notch down
 """
 import ctypes
 import sys
 import time
 
 STEPS = 20
-WHEEL_DOWN = 5  # the X button of a wheel's notch down
 STEP_PAUSE_S = 0.03
 
 x11 = ctypes.CDLL("libX11.so.6")
@@ -37,10 +35,10 @@ def main(argv):
     elif argv[1:2] == ["double"] and len(argv) == 5:
         x, y, gap_ms = (int(value) for value in argv[2:])
         dx, dy, steps = 0, 0, 0
-    elif argv[1:2] in (["move"], ["scroll"]) and len(argv) == 4:
+    elif argv[1:2] == ["move"] and len(argv) == 4:
         x, y = (int(value) for value in argv[2:])
     else:
-        sys.exit("usage: pointer.py drag X Y DX DY | click X Y | double X Y MS | move X Y | scroll X Y")
+        sys.exit("usage: pointer.py drag X Y DX DY | click X Y | double X Y MS | move X Y")
     display = x11.XOpenDisplay(None)
     if not display:
         sys.exit("no X display")
@@ -51,10 +49,7 @@ def main(argv):
         time.sleep(STEP_PAUSE_S)
 
     send(lambda: xtst.XTestFakeMotionEvent(display, -1, x, y, 0))
-    if argv[1] in ("move", "scroll"):
-        if argv[1] == "scroll":
-            send(lambda: xtst.XTestFakeButtonEvent(display, WHEEL_DOWN, True, 0))
-            send(lambda: xtst.XTestFakeButtonEvent(display, WHEEL_DOWN, False, 0))
+    if argv[1] == "move":
         x11.XCloseDisplay(display)
         return
     send(lambda: xtst.XTestFakeButtonEvent(display, 1, True, 0))

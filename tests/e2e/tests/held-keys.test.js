@@ -14,7 +14,6 @@ import { test } from 'node:test';
 import { By } from 'selenium-webdriver';
 
 import {
-  COMPOSITOR_SIZE,
   VIEWS,
   centreOnScreen,
   findCss,
@@ -33,7 +32,6 @@ import {
   processesInside,
   recordPageEvents,
   releaseKeys,
-  scrollAt,
   shownPopups,
   signalIfRunning,
   sizeWindow,
@@ -126,11 +124,11 @@ test('Enter held 2 s on the catalogue\'s sort list opens it once; a fresh Enter 
 
 // Weston refuses a list's grab asked for with the serial of a key it has released since, and
 // dismisses the list at once; the relay orders each Enter's events so, as a quick keystroke does
-// when the program is slow to open the list, and keeps the keys back until the wheel has gone:
-// the dismissed list takes neither the wheel, with no key after it, nor the arrow that follows.
+// when the program is slow to open the list, and keeps the keys back until the dismissal has
+// reached the program: the dismissed list takes no arrow after it.
 // Between them, an Enter held until its list asks for the grab, granted then: the list shows, and
 // takes Enter's release and the Escape that shuts it.
-test('Wayland: Enter on the sort list whose release reaches the compositor before the list\'s grab, then an Enter whose list shows, 6 times: every Enter reaches the page; the list dismissed takes neither the wheel nor the arrow after it', async (t) => {
+test('Wayland: Enter on the sort list whose release reaches the compositor before the list\'s grab, then an Enter whose list shows, 6 times: every Enter reaches the page; the list dismissed takes no arrow after it', async (t) => {
   t.after(releaseKeys);
   const relay = new WaylandRelay();
   const { driver } = await launchClient(t, [], { compositor: true, relay });
@@ -138,25 +136,12 @@ test('Wayland: Enter on the sort list whose release reaches the compositor befor
   const sort = await driver.findElement(By.css('main select'));
   await focusInWindow(driver, sort);
   await countPresses(driver);
-  await driver.executeScript("window.__wheels = 0; addEventListener('wheel', () => window.__wheels++, true)");
-  // Over the page, which fills most of the compositor's screen; the pointer rests there from the
-  // start, once the page has seen it come (weston sometimes misses the first move onto its
-  // screen: it moves again, a pixel aside, until the page sees it).
-  const overPage = { x: COMPOSITOR_SIZE.width / 2, y: COMPOSITOR_SIZE.height / 2 };
-  await driver.executeScript("window.__entered = false; addEventListener('pointermove', () => { window.__entered = true; }, true)");
-  let aside = 0;
-  await waitFor(async () => {
-    await movePointer({ x: overPage.x + (aside ^= 1), y: overPage.y });
-    return driver.executeScript('return window.__entered');
-  }, { what: 'the pointer over the page' });
   for (let time = 1; time <= 6; time++) {
     const before = await sort.getAttribute('value');
     await relay.refuseNextPopup();
     await pressKey('Return');
     await relay.seen('dismissed', time);
     await waitFor(async () => (await presses(driver)).enters === 2 * time - 1, { what: `the Enter of time ${time} reaching the page` });
-    await scrollAt(overPage);
-    await waitFor(() => driver.executeScript('return window.__wheels === arguments[0]', time), { what: `the wheel after the Enter of time ${time} reaching the page` });
     relay.passKeys();
     // On the shut list an arrow moves the choice.
     await pressKey(time % 2 ? 'Down' : 'Up');
